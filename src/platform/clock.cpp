@@ -1,0 +1,32 @@
+#include "platform/clock.h"
+
+#include "platform/machine.h"
+
+namespace platform {
+
+namespace {
+uint32_t LastTicksRead = 0xFFFFFFFF;
+}
+
+uint8_t HundredthsOfTicks(uint32_t ticks) {
+  // DOS turns ticks into a time of day at 1193182 / 65536 ticks a second.
+  uint64_t hundredths = static_cast<uint64_t>(ticks) * 65536 * 100 / 1193182;
+  return static_cast<uint8_t>(hundredths % 100);
+}
+
+uint8_t TimeHundredths() {
+  ResetPollCount();
+  uint32_t ticks = MachineTicks();
+  while (ticks == LastTicksRead) {
+    MachineIdle(IdleReason::Clock);
+    ticks = MachineTicks();
+  }
+  LastTicksRead = ticks;
+  return HundredthsOfTicks(ticks % TicksPerDay);
+}
+
+void ClockReset() { LastTicksRead = 0xFFFFFFFF; }
+
+uint32_t TimeOfDayTicks() { return MachineTicks() % TicksPerDay; }
+
+}  // namespace platform

@@ -1,0 +1,157 @@
+#include "platform/headless/headless.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/dac.h"
+#include "platform/file.h"
+#include "platform/heap.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/mouse.h"
+#include "platform/random.h"
+#include "platform/video.h"
+
+namespace platform::headless {
+
+namespace {
+constexpr int64_t NsPerSecond = 1000000000;
+constexpr int64_t PitHz = 1193182;
+constexpr int64_t RefreshHz = 70;
+
+struct Scheduled {
+  int64_t ns;
+  uint64_t order;
+  std::function<void()> action;
+};
+
+Config Current;
+int64_t Now = 0;
+uint64_t Order = 0;
+uint64_t Pages = 0;
+std::vector<Scheduled> Schedule;  // kept sorted by (ns, order)
+std::function<void()> PageHook;
+std::function<void()> InputWaitHook;
+
+int64_t TickCount(int64_t ns) { return ns * PitHz / (NsPerSecond * 65536); }
+int64_t TickStart(int64_t tick) { return (tick * 65536 * NsPerSecond + PitHz - 1) / PitHz; }
+
+void RunDue() {
+  while (!Schedule.empty() && Schedule.front().ns <= Now) {
+    auto action = std::move(Schedule.front().action);
+    Schedule.erase(Schedule.begin());
+    action();
+  }
+}
+
+// Moves the clock to ns, running every action due on the way, in order.
+void AdvanceTo(int64_t ns) {
+  while (!Schedule.empty() && Schedule.front().ns <= ns) {
+    Now = std::max(Now, Schedule.front().ns);
+    if (Current.untilNs >= 0 && Now > Current.untilNs) throw MachineStop{"time limit"};
+    RunDue();
+  }
+  Now = std::max(Now, ns);
+  if (Current.untilNs >= 0 && Now > Current.untilNs) throw MachineStop{"time limit"};
+}
+
+int64_t NextTickNs() { return TickStart(TickCount(Now) + 1); }
+}  // namespace
+
+void Reset(const Config& config) {
+  Current = config;
+  Now = 0;
+  Order = 0;
+  Pages = 0;
+  Schedule.clear();
+  PageHook = nullptr;
+  InputWaitHook = nullptr;
+  SetVideoMode(ModeText);
+  std::fill_n(ScreenMemory(), ScreenBytes, 0);
+  DacSetWriteIndex(0);
+  for (int i = 0; i < DacEntries * 3; ++i) DacWriteData(0);
+  MouseHostMotion(320, 100);
+  MouseHostButtons(0);
+  MouseDriverReset();
+  KeyBufferReset();
+  HeapReset();
+  for (FileHandle f = 0; OpenFileCount() > 0 && f < 4096; ++f) FileClose(f);
+  SetDataDirectory(config.dataDir);
+  SetRandSeed(0);
+  ClockReset();
+  ResetPollCount();
+}
+
+int64_t NowNs() { return Now; }
+
+void At(int64_t ns, std::function<void()> action) {
+  Scheduled item{ns, Order++, std::move(action)};
+  auto pos = std::upper_bound(Schedule.begin(), Schedule.end(), item, [](const Scheduled& a, const Scheduled& b) {
+    return a.ns != b.ns ? a.ns < b.ns : a.order < b.order;
+  });
+  Schedule.insert(pos, std::move(item));
+}
+
+bool HasScheduled() { return !Schedule.empty(); }
+
+void MoveMouse(int x, int y) { MouseHostMotion(x, y); }
+void SetButtons(uint16_t buttons) { MouseHostButtons(buttons); }
+bool PressKey(uint16_t key) { return KeyBufferPush(key); }
+
+void OnPageShown(std::function<void()> hook) { PageHook = std::move(hook); }
+void OnInputWait(std::function<void()> hook) { InputWaitHook = std::move(hook); }
+
+uint64_t PagesShown() { return Pages; }
+
+Outcome Run(const std::function<void()>& program) {
+  Outcome out;
+  try {
+    program();
+    out.exited = true;
+  } catch (const ProgramExit& e) {
+    out.exited = true;
+    out.code = e.code;
+    out.message = e.message;
+  } catch (const MachineStop& e) {
+    out.exited = false;
+    out.message = e.reason;
+  }
+  out.ns = Now;
+  out.pages = Pages;
+  return out;
+}
+
+}  // namespace platform::headless
+
+namespace platform {
+
+using namespace headless;
+
+uint32_t MachineTicks() { return static_cast<uint32_t>(Current.startTicks + TickCount(Now)); }
+
+void MachineIdle(IdleReason reason) {
+  if (reason == IdleReason::Clock) {
+    AdvanceTo(NextTickNs());
+    return;
+  }
+  // Waiting for input: jump to the next scheduled event.
+  if (Schedule.empty() && InputWaitHook) InputWaitHook();
+  if (Schedule.empty()) throw MachineStop{reason == IdleReason::Key ? "waiting for a key" : "waiting for input"};
+  AdvanceTo(Schedule.front().ns);
+}
+
+void MachineWaitRefresh() {
+  ++Pages;
+  if (PageHook) PageHook();
+  int64_t refresh = Now * RefreshHz / NsPerSecond + 1;
+  AdvanceTo((refresh * NsPerSecond + RefreshHz - 1) / RefreshHz);
+}
+
+void MachineVideoModeChanged(uint8_t) {}
+
+uint32_t MachineRandomSeed() { return Current.seed ? *Current.seed : TimeOfDayTicks(); }
+
+void MachineExit(int code, const std::string& message) { throw ProgramExit{code, message}; }
+
+}  // namespace platform

@@ -1,0 +1,73 @@
+// The headless machine: screen memory and colour registers in memory, input
+// scheduled at virtual times, and a virtual clock that moves only while the
+// program waits. A clock read that would see no change jumps to the next timer
+// tick, a page shown moves on to the next 1/70 s display refresh, so a whole
+// mission runs in milliseconds and the same inputs and seed give the same pages.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace platform::headless {
+
+struct Config {
+  std::string dataDir = ".";
+  // Seed for Randomize; without one the seed is the fixed start time of day.
+  std::optional<uint32_t> seed;
+  // Ticks since midnight at virtual time 0: 12:00:00.
+  uint32_t startTicks = 786520;
+  // Stop the run (Outcome::Stopped) once the virtual time passes this many
+  // nanoseconds; negative means never.
+  int64_t untilNs = -1;
+};
+
+// The program ended through the platform: Halt (code 0) or a run-time error.
+struct ProgramExit {
+  int code;
+  std::string message;
+};
+// The machine stopped the program: the time limit, or the program waits for
+// input and nothing is scheduled.
+struct MachineStop {
+  std::string reason;
+};
+
+// A fresh machine: time 0, text mode, black screen and registers, mouse and
+// keyboard reset, every heap block given back, no files open, no schedule
+// and no hooks.
+void Reset(const Config& config = Config{});
+
+int64_t NowNs();
+inline int64_t MsToNs(int64_t ms) { return ms * 1000000; }
+
+// Runs action when the virtual time reaches ns (at once if it already has);
+// actions due at the same time run in the order they were scheduled.
+void At(int64_t ns, std::function<void()> action);
+bool HasScheduled();
+
+// Immediate input, as the host would deliver it.
+void MoveMouse(int x, int y);
+void SetButtons(uint16_t buttons);
+// Adds a key (scan << 8 | char); false when the type-ahead was full.
+bool PressKey(uint16_t key);
+
+// Called as each page is copied to the screen, before the refresh wait.
+void OnPageShown(std::function<void()> hook);
+// Called when the program waits for input (a key or a mouse change) and nothing
+// is scheduled; it may schedule input. Without it such a wait stops the run.
+void OnInputWait(std::function<void()> hook);
+
+uint64_t PagesShown();
+
+// Runs program on this machine until it ends or is stopped, and reports how.
+struct Outcome {
+  bool exited = false;  // false: stopped by the machine
+  int code = 0;
+  std::string message;
+  int64_t ns = 0;
+  uint64_t pages = 0;
+};
+Outcome Run(const std::function<void()>& program);
+
+}  // namespace platform::headless

@@ -1,0 +1,34 @@
+// What a machine (the SDL window or the headless one) provides to the shared
+// platform code. Exactly one backend is linked into a program; game code never
+// includes this header.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Why the program is idling: it read the clock and saw no change, it polled the
+// mouse or keyboard many times without seeing a change, or it waits for a key.
+enum class IdleReason { Clock, Poll, Key };
+
+// Timer ticks since midnight, now.
+uint32_t MachineTicks();
+// Returns once something the program can see may have changed: the next tick,
+// a display refresh or an input event. Pumps the host's events.
+void MachineIdle(IdleReason reason);
+// Called by WaitRefresh once a page has been copied to the screen memory.
+void MachineWaitRefresh();
+// Called when the video mode changes.
+void MachineVideoModeChanged(uint8_t mode);
+// Seed for Randomize.
+uint32_t MachineRandomSeed();
+// Ends the program: code 0 for a normal end, otherwise a run-time error whose
+// message is given.
+[[noreturn]] void MachineExit(int code, const std::string& message);
+
+// Shared: counts input polls and idles the machine after many in a row with no
+// clock read or refresh in between (a busy loop waiting on the mouse).
+void NotePoll();
+void ResetPollCount();
+
+}  // namespace platform

@@ -1,0 +1,93 @@
+#include "platform/mouse.h"
+
+#include <algorithm>
+
+#include "platform/machine.h"
+
+namespace platform {
+
+namespace {
+struct Driver {
+  int hostX = 320, hostY = 100;  // where the host pointer is, in page pixels
+  uint16_t buttons = 0;
+  int minX = 0, maxX = 639, minY = 0, maxY = 199;
+  int visibility = -1;
+  bool warped = false;
+};
+Driver State;
+
+int ReportX() { return std::clamp(State.hostX, State.minX, State.maxX); }
+int ReportY() { return std::clamp(State.hostY, State.minY, State.maxY); }
+
+void SetRange(int& lo, int& hi, int& pos, uint16_t a, uint16_t b) {
+  int first = static_cast<int16_t>(a), second = static_cast<int16_t>(b);
+  lo = std::min(first, second);
+  hi = std::max(first, second);
+  pos = std::clamp(pos, lo, hi);
+}
+}  // namespace
+
+void MouseInterrupt(MouseRegisters& regs) {
+  switch (regs.ax) {
+    case 0:
+      MouseDriverReset();
+      regs.ax = 0xFFFF;
+      regs.bx = 2;
+      break;
+    case 1:
+      if (State.visibility < 0) ++State.visibility;
+      break;
+    case 2:
+      --State.visibility;
+      break;
+    case 3:
+      NotePoll();
+      regs.cx = static_cast<uint16_t>(ReportX());
+      regs.dx = static_cast<uint16_t>(ReportY());
+      regs.bx = State.buttons;
+      break;
+    case 4:
+      State.hostX = std::clamp(static_cast<int>(static_cast<int16_t>(regs.cx)), State.minX, State.maxX);
+      State.hostY = std::clamp(static_cast<int>(static_cast<int16_t>(regs.dx)), State.minY, State.maxY);
+      State.warped = true;
+      break;
+    case 7:
+      SetRange(State.minX, State.maxX, State.hostX, regs.cx, regs.dx);
+      break;
+    case 8:
+      SetRange(State.minY, State.maxY, State.hostY, regs.cx, regs.dx);
+      break;
+    default:
+      break;
+  }
+}
+
+void MouseHostMotion(int x, int y) {
+  State.hostX = x;
+  State.hostY = y;
+}
+void MouseHostButtons(uint16_t buttons) { State.buttons = buttons; }
+int MouseDriverX() { return ReportX(); }
+int MouseDriverY() { return ReportY(); }
+uint16_t MouseDriverButtons() { return State.buttons; }
+int MouseVisibility() { return State.visibility; }
+
+bool MouseTakeWarp(int& x, int& y) {
+  if (!State.warped) return false;
+  State.warped = false;
+  x = State.hostX;
+  y = State.hostY;
+  return true;
+}
+
+void MouseDriverReset() {
+  uint16_t buttons = State.buttons;
+  int x = State.hostX, y = State.hostY;
+  State = Driver{};
+  // The host pointer and buttons are physical: a reset does not move them.
+  State.buttons = buttons;
+  State.hostX = x;
+  State.hostY = y;
+}
+
+}  // namespace platform

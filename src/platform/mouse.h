@@ -1,0 +1,44 @@
+// The mouse driver, called as the PC calls it: software interrupt 33h with
+// the function number in AX and the arguments in CX and DX.
+#pragma once
+#include <cstdint>
+
+namespace platform {
+
+struct MouseRegisters {
+  uint16_t ax = 0;
+  uint16_t bx = 0;
+  uint16_t cx = 0;
+  uint16_t dx = 0;
+};
+
+// Functions with their published meaning:
+//  0 reset: ranges back to 0..639 x 0..199, pointer centred and hidden
+//    (visibility count -1); AX = FFFFh when a mouse is present, BX = 2 buttons.
+//  1 show / 2 hide: raise / lower the visibility count (shown at 0).
+//  3 status: CX = x, DX = y, BX = buttons (bit 0 left, bit 1 right).
+//  4 move to CX, DX, kept inside the ranges.
+//  7 horizontal range CX..DX, 8 vertical range CX..DX (swapped when min > max);
+//    the position is moved inside the new range at once.
+// Every position reported lies inside the ranges, both bounds included.
+// Other function numbers are ignored.
+void MouseInterrupt(MouseRegisters& regs);
+
+// ---- fed by the machine (backends), never called by game code ----
+
+// The pointer as the host sees it, in page pixels; the driver keeps it inside
+// its ranges when it reports it.
+void MouseHostMotion(int x, int y);
+void MouseHostButtons(uint16_t buttons);
+// The driver's state: the position as reported, the raw button bits,
+// the visibility count.
+int MouseDriverX();
+int MouseDriverY();
+uint16_t MouseDriverButtons();
+int MouseVisibility();
+// Whether the last function call was a move (4), so a backend can warp the
+// host pointer; cleared by the read.
+bool MouseTakeWarp(int& x, int& y);
+void MouseDriverReset();
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+#include "platform/machine.h"
+
+namespace platform {
+
+namespace {
+// A frame reads the mouse a dozen times at most between two clock reads; this
+// many polls in a row can only be a loop waiting for input.
+constexpr int IdlePollLimit = 200;
+int Polls = 0;
+}  // namespace
+
+void NotePoll() {
+  if (++Polls >= IdlePollLimit) {
+    Polls = 0;
+    MachineIdle(IdleReason::Poll);
+  }
+}
+
+void ResetPollCount() { Polls = 0; }
+
+}  // namespace platform

@@ -1,0 +1,12 @@
+// Ending the program: a normal end with an exit code, or a run-time error
+// ("Runtime error N" and its cause on stderr, exit code N): 2 file not found,
+// 100 disk read error, 203 heap overflow, 204 invalid pointer.
+#pragma once
+#include <string>
+
+namespace platform {
+
+[[noreturn]] void Halt(int code);
+[[noreturn]] void RunError(int code, const std::string& cause);
+
+}  // namespace platform

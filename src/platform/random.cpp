@@ -1,0 +1,20 @@
+#include "platform/random.h"
+
+#include "platform/machine.h"
+
+namespace platform {
+
+namespace {
+uint32_t Seed = 0;
+}
+
+void Randomize() { Seed = MachineRandomSeed(); }
+void SetRandSeed(uint32_t seed) { Seed = seed; }
+uint32_t RandSeed() { return Seed; }
+
+uint16_t Random(uint16_t n) {
+  Seed = Seed * 134775813u + 1u;
+  return static_cast<uint16_t>((static_cast<uint64_t>(Seed) * n) >> 32);
+}
+
+}  // namespace platform

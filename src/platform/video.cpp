@@ -1,0 +1,33 @@
+#include "platform/video.h"
+
+#include <cstring>
+
+#include "platform/dac.h"
+#include "platform/machine.h"
+
+namespace platform {
+
+namespace {
+uint8_t Screen[ScreenBytes];
+uint8_t Mode = ModeText;
+}  // namespace
+
+void SetVideoMode(uint8_t mode) {
+  Mode = mode;
+  if (mode == ModeGraphics) {
+    std::memset(Screen, 0, sizeof Screen);
+    DacLoadDefaults();
+  }
+  MachineVideoModeChanged(mode);
+}
+
+uint8_t CurrentVideoMode() { return Mode; }
+
+uint8_t* ScreenMemory() { return Screen; }
+
+void WaitRefresh() {
+  ResetPollCount();
+  MachineWaitRefresh();
+}
+
+}  // namespace platform
