@@ -1,0 +1,276 @@
+// The machine as the game sees it: colour registers, mouse driver, keyboard
+// buffer, clock, random generator, heap, files, and the headless machine's
+// virtual time.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/dac.h"
+#include "platform/file.h"
+#include "platform/headless/headless.h"
+#include "platform/heap.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/process.h"
+#include "platform/random.h"
+#include "platform/video.h"
+#include "support/headless_fixture.h"
+
+namespace hl = platform::headless;
+using namespace platform;
+
+namespace {
+
+MouseRegisters Call(uint16_t ax, uint16_t cx = 0, uint16_t dx = 0) {
+  MouseRegisters r;
+  r.ax = ax;
+  r.cx = cx;
+  r.dx = dx;
+  MouseInterrupt(r);
+  return r;
+}
+
+class PlatformTest : public HeadlessTest {};
+
+TEST_F(PlatformTest, DacDataPortAutoIncrementsAndWrapsToNextEntry) {
+  DacSetWriteIndex(254);
+  for (uint8_t v : {1, 2, 3, 4, 5, 6, 7, 8, 9}) DacWriteData(v);  // 254, 255, then wraps to 0
+  const uint8_t* regs = DacRegisters();
+  EXPECT_EQ(regs[254 * 3 + 0], 1);
+  EXPECT_EQ(regs[255 * 3 + 2], 6);
+  EXPECT_EQ(regs[0], 7);
+  EXPECT_EQ(regs[2], 9);
+
+  DacSetReadIndex(255);
+  EXPECT_EQ(DacReadData(), 4);
+  EXPECT_EQ(DacReadData(), 5);
+  EXPECT_EQ(DacReadData(), 6);
+  EXPECT_EQ(DacReadData(), 7);  // red of entry 0
+}
+
+TEST_F(PlatformTest, DacKeepsSixBitsOfAWrittenValue) {
+  DacSetWriteIndex(10);
+  DacWriteData(64);
+  DacWriteData(255);
+  DacWriteData(63);
+  DacSetReadIndex(10);
+  EXPECT_EQ(DacReadData(), 0);
+  EXPECT_EQ(DacReadData(), 63);
+  EXPECT_EQ(DacReadData(), 63);
+}
+
+TEST_F(PlatformTest, GraphicsModeClearsScreenAndLoadsDefaultColours) {
+  ScreenMemory()[123] = 7;
+  SetVideoMode(ModeGraphics);
+  EXPECT_EQ(ScreenMemory()[123], 0);
+  EXPECT_EQ(CurrentVideoMode(), ModeGraphics);
+  const uint8_t* regs = DacRegisters();
+  EXPECT_EQ(regs[15 * 3], 63);  // bright white among the text colours
+  for (int i = 0; i < 768; ++i) EXPECT_LE(regs[i], 63);
+}
+
+TEST_F(PlatformTest, MouseReportsInsideRangesWithBothBoundsIncluded) {
+  EXPECT_EQ(Call(0).ax, 0xFFFF);
+  Call(7, 2, 315);
+  Call(8, 2, 198);
+  struct Case {
+    int hostX, hostY, x, y;
+  } cases[] = {{-50, -50, 2, 2}, {2, 2, 2, 2}, {315, 198, 315, 198}, {400, 300, 315, 198}, {100, 50, 100, 50}};
+  for (const Case& c : cases) {
+    MouseHostMotion(c.hostX, c.hostY);
+    MouseRegisters r = Call(3);
+    EXPECT_EQ(r.cx, c.x) << c.hostX;
+    EXPECT_EQ(r.dx, c.y) << c.hostY;
+  }
+  Call(7, 320, 0);  // given the wrong way round
+  MouseHostMotion(320, 0);
+  EXPECT_EQ(Call(3).cx, 320);
+}
+
+TEST_F(PlatformTest, MouseMoveIsKeptInsideRangesAndAsksTheHostToFollow) {
+  Call(0);
+  Call(7, 2, 315);
+  Call(8, 2, 198);
+  Call(4, 1000, 100);
+  MouseRegisters r = Call(3);
+  EXPECT_EQ(r.cx, 315);
+  EXPECT_EQ(r.dx, 100);
+  int x = 0, y = 0;
+  EXPECT_TRUE(MouseTakeWarp(x, y));
+  EXPECT_EQ(x, 315);
+  EXPECT_FALSE(MouseTakeWarp(x, y));
+}
+
+TEST_F(PlatformTest, MouseVisibilityCountAndButtons) {
+  Call(0);
+  EXPECT_EQ(MouseVisibility(), -1);
+  Call(2);
+  Call(1);
+  EXPECT_EQ(MouseVisibility(), -1);  // a balanced hide and show leaves it hidden
+  Call(1);
+  Call(1);
+  EXPECT_EQ(MouseVisibility(), 0);  // never above shown
+  MouseHostButtons(3);
+  EXPECT_EQ(Call(3).bx, 3);
+}
+
+TEST_F(PlatformTest, KeyBufferHoldsFifteenKeysAndDropsTheRest) {
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(KeyBufferPush(static_cast<uint16_t>(0x1E00 | ('a' + i))), i < 15);
+  EXPECT_EQ(KeyBufferCount(), 15);
+  EXPECT_EQ(BiosReadKey() & 0xFF, 'a');
+  EXPECT_TRUE(KeyBufferPush(0x4800));  // room again after a take
+  BiosFlushKeys();
+  EXPECT_FALSE(BiosKeyAvailable());
+}
+
+TEST_F(PlatformTest, HundredthsAdvanceInStepsOfFiveOrSixAndReadsNeverRepeat) {
+  std::set<int> steps;
+  int last = TimeHundredths();
+  int64_t before = hl::NowNs();
+  for (int i = 0; i < 200; ++i) {
+    int now = TimeHundredths();
+    steps.insert((now - last + 100) % 100);
+    last = now;
+  }
+  EXPECT_EQ(steps, (std::set<int>{5, 6}));
+  // Each read moved the virtual clock by one tick of 65536 / 1193182 s.
+  EXPECT_NEAR(static_cast<double>(hl::NowNs() - before) / 200, 54925401.2, 1.0);
+}
+
+TEST_F(PlatformTest, HundredthsFieldFollowsTheTimeOfDay) {
+  EXPECT_EQ(HundredthsOfTicks(0), 0);
+  EXPECT_EQ(HundredthsOfTicks(1), 5);
+  EXPECT_EQ(HundredthsOfTicks(2), 10);
+  EXPECT_EQ(HundredthsOfTicks(18), 98);
+  EXPECT_EQ(HundredthsOfTicks(19), 4);  // 1.04 s: the field passed 99
+}
+
+TEST_F(PlatformTest, RandomIsTheClassicGenerator) {
+  SetRandSeed(1);
+  // seed 1 -> 134775814; 134775814 * 100 >> 32 = 3
+  EXPECT_EQ(Random(100), 3);
+  EXPECT_EQ(RandSeed(), 134775814u);
+  SetRandSeed(0xFFFFFFFF);
+  EXPECT_EQ(Random(65535), 65535u * static_cast<uint64_t>(0xFFFFFFFFu * 134775813u + 1u) >> 32);
+  for (int i = 0; i < 1000; ++i) EXPECT_LT(Random(3), 3);
+  EXPECT_EQ(Random(0), 0);
+}
+
+TEST_F(PlatformTest, RandomizeTakesTheMachineSeed) {
+  hl::Config seeded;
+  seeded.seed = 1234;
+  hl::Reset(seeded);
+  Randomize();
+  EXPECT_EQ(RandSeed(), 1234u);
+  hl::Config late;
+  late.startTicks = 5000;
+  hl::Reset(late);
+  Randomize();
+  EXPECT_EQ(RandSeed(), 5000u);
+}
+
+TEST_F(PlatformTest, HeapErrorsEndTheProgramWithTheirCodes) {
+  SetHeapLimit(100000);
+  auto get = [](uint32_t size) { return hl::Run([size] { HeapGet(size); }); };
+  EXPECT_EQ(get(64000).code, 0);
+  EXPECT_EQ(HeapBlocksHeld(), 1u);
+  hl::Outcome over = get(64000);
+  EXPECT_TRUE(over.exited);
+  EXPECT_EQ(over.code, 203);
+  EXPECT_EQ(over.message, "Runtime error 203: heap overflow");
+
+  int local = 0;
+  EXPECT_EQ(hl::Run([&] { HeapFree(&local, 4); }).code, 204);
+  EXPECT_EQ(hl::Run([] { HeapFree(nullptr, 0); }).code, 0);
+  void* block = HeapGet(10);
+  EXPECT_EQ(hl::Run([&] { HeapFree(block, 11); }).code, 204);  // wrong size
+  HeapFree(block, 10);
+  EXPECT_EQ(HeapBlocksHeld(), 1u);
+  hl::Reset();
+  EXPECT_EQ(HeapBlocksHeld(), 0u);
+}
+
+TEST_F(PlatformTest, FilesOpenWithEitherSeparator) {
+  auto dir = std::filesystem::temp_directory_path() / ("pg_platform_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "images");
+  std::ofstream(dir / "images" / "a.obr", std::ios::binary) << "hello";
+  hl::Config files;
+  files.dataDir = dir.string();
+  hl::Reset(files);
+  for (const char* name : {"images\\a.obr", "images/a.obr"}) {
+    FileHandle f = FileOpen(name);
+    ASSERT_NE(f, NoFile) << name;
+    EXPECT_EQ(FileSize(f), 5);
+    char buf[8] = {};
+    EXPECT_TRUE(FileSeek(f, 3));
+    EXPECT_EQ(FileRead(f, buf, 8), 2u);
+    EXPECT_STREQ(buf, "lo");
+    EXPECT_TRUE(FileClose(f));
+  }
+  EXPECT_EQ(FileOpen("images\\missing.obr"), NoFile);
+  EXPECT_EQ(FileOpen("nodir\\a.obr"), NoFile);
+  EXPECT_EQ(OpenFileCount(), 0);
+  EXPECT_FALSE(FileClose(42));
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(PlatformTest, ScheduledInputArrivesWhileTheProgramWaits) {
+  hl::At(hl::MsToNs(500), [] { hl::PressKey(0x1C0D); });
+  hl::At(hl::MsToNs(500), [] { hl::PressKey(0x0231); });  // same time: in the order given
+  hl::Outcome out = hl::Run([] {
+    EXPECT_EQ(BiosReadKey(), 0x1C0D);
+    EXPECT_EQ(BiosReadKey(), 0x0231);
+    EXPECT_EQ(hl::NowNs(), hl::MsToNs(500));
+    BiosReadKey();  // nothing more will come
+  });
+  EXPECT_FALSE(out.exited);
+  EXPECT_EQ(out.message, "waiting for a key");
+}
+
+TEST_F(PlatformTest, PollingTheMouseInALoopWaitsForTheNextEvent) {
+  hl::At(hl::MsToNs(2000), [] { hl::SetButtons(1); });
+  hl::Outcome out = hl::Run([] {
+    while (Call(3).bx == 0) {
+    }
+    Halt(0);
+  });
+  EXPECT_TRUE(out.exited);
+  EXPECT_EQ(out.ns, hl::MsToNs(2000));
+}
+
+TEST_F(PlatformTest, PagesAreShownAtTheDisplayRefresh) {
+  std::vector<int64_t> times;
+  hl::OnPageShown([&] { times.push_back(hl::NowNs()); });
+  hl::Run([] {
+    for (int i = 0; i < 71; ++i) WaitRefresh();
+  });
+  ASSERT_EQ(times.size(), 71u);
+  EXPECT_EQ(hl::PagesShown(), 71u);
+  EXPECT_EQ(times[0], 0);
+  EXPECT_EQ(times[70], 1000000000);  // 70 refreshes a second
+}
+
+TEST_F(PlatformTest, TimeLimitStopsTheRun) {
+  hl::Config limited;
+  limited.untilNs = hl::MsToNs(1000);
+  hl::Reset(limited);
+  hl::Outcome out = hl::Run([] {
+    for (;;) TimeHundredths();
+  });
+  EXPECT_FALSE(out.exited);
+  EXPECT_EQ(out.message, "time limit");
+  EXPECT_LE(out.ns, hl::MsToNs(1000) + 54925402);
+}
+
+TEST_F(PlatformTest, RunErrorCarriesItsCause) {
+  hl::Outcome out = hl::Run([] { RunError(2, "file not found: fonts\\vorla.fn"); });
+  EXPECT_EQ(out.code, 2);
+  EXPECT_EQ(out.message, "Runtime error 2: file not found: fonts\\vorla.fn");
+}
+
+}  // namespace
