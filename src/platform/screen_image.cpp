@@ -1,0 +1,19 @@
+#include "platform/screen_image.h"
+
+#include "platform/dac.h"
+#include "platform/video.h"
+
+namespace platform {
+
+void ScreenToRgb(uint8_t* rgb) {
+  const uint8_t* regs = DacRegisters();
+  const uint8_t* screen = ScreenMemory();
+  for (uint32_t i = 0; i < ScreenBytes; ++i) {
+    const uint8_t* entry = regs + screen[i] * 3;
+    rgb[i * 3] = ExpandComponent(entry[0]);
+    rgb[i * 3 + 1] = ExpandComponent(entry[1]);
+    rgb[i * 3 + 2] = ExpandComponent(entry[2]);
+  }
+}
+
+}  // namespace platform
