@@ -97,6 +97,7 @@ bool HasScheduled() { return !Schedule.empty(); }
 
 void MoveMouse(int x, int y) { MouseHostMotion(x, y); }
 void SetButtons(uint16_t buttons) { MouseHostButtons(buttons); }
+uint16_t Buttons() { return MouseDriverButtons(); }
 bool PressKey(uint16_t key) { return KeyBufferPush(key); }
 
 void OnPageShown(std::function<void()> hook) { PageHook = std::move(hook); }

@@ -49,6 +49,7 @@ bool HasScheduled();
 // Immediate input, as the host would deliver it.
 void MoveMouse(int x, int y);
 void SetButtons(uint16_t buttons);
+uint16_t Buttons();
 // Adds a key (scan << 8 | char); false when the type-ahead was full.
 bool PressKey(uint16_t key);
 
