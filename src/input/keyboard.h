@@ -14,3 +14,6 @@ uint8_t KeyIfPressed();
 void WaitButtonsUp();
 // Returns when a key is waiting or a mouse button is held; the key stays.
 void WaitKeyOrClick();
+
+// Drops a held-back second code (for tests: a fresh run on the same machine).
+void ForgetHeldKey();

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "gfx/screen.h"
+#include "input/keyboard.h"
 
 namespace {
 
@@ -161,5 +162,6 @@ void ForgetGraphicsState() {
 void ScreenTest::SetUp() {
   HeadlessTest::SetUp();
   ForgetGraphicsState();
+  ForgetHeldKey();
   InitScreen();
 }

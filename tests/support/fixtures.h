@@ -82,8 +82,9 @@ class TempDir {
 // back page that DrawPage may still point to.
 void ForgetGraphicsState();
 
-// A fresh headless machine with the screen started: InitScreen done, drawing
-// to the screen memory, ClipRect the whole screen.
+// A fresh headless machine with the screen started: the graphics state and a
+// held-back key code forgotten, then InitScreen (drawing to the screen memory,
+// ClipRect the whole screen, StartPalette read).
 class ScreenTest : public HeadlessTest {
  protected:
   void SetUp() override;
