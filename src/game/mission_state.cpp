@@ -1,0 +1,47 @@
+#include "game/mission_state.h"
+
+#include "game/briefing.h"
+#include "game/failure.h"
+#include "game/missions.h"
+#include "game/program.h"
+#include "game/victory.h"
+#include "gfx/font.h"
+#include "gfx/palette.h"
+#include "gfx/screen.h"
+#include "input/keyboard.h"
+#include "play/crowd.h"
+#include "play/frame.h"
+#include "play/run_mission.h"
+
+void UseDigitsFont() {
+  UsePage(1);
+  ClearPage(0);
+  UsePage(2);
+  ClearPage(0);
+  SetPalette(MissionPalette);
+  LoadFont("fonts\\cisla.fn");
+}
+
+void PlayMission(uint8_t n) {
+  if (SkipBriefing == 0) {
+    UseTextFont();
+    for (int line = 1; line <= BriefingLineCount; ++line) BriefingLines[line].Assign(MissionBriefing[n][line]);
+    ShowBriefing();
+    // The key that starts play stays waiting; the run loop discards it.
+    WaitKeyOrClick();
+  }
+  ResetMission();
+  const MissionRow& row = MissionTable[n];
+  TimeLeft = row.TimeLeft;
+  SlotCount = row.SlotCount;
+  TargetsLeft = row.TargetsLeft;
+  for (int kind = 0; kind < KindCount; ++kind) EnabledKinds[kind] = row.EnabledKinds[kind];
+  UseDigitsFont();
+  if (RunMission() == 1) {
+    FailureScreen();
+  } else if (n < MissionCount) {
+    ScreenState = static_cast<uint8_t>(n + 1);
+  } else {
+    VictoryScreen();
+  }
+}

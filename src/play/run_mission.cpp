@@ -1,0 +1,73 @@
+#include "play/run_mission.h"
+
+#include "game/catalogue.h"
+#include "game/program.h"
+#include "gfx/packed.h"
+#include "gfx/palette.h"
+#include "gfx/screen.h"
+#include "input/delay.h"
+#include "input/keyboard.h"
+#include "input/mouse.h"
+#include "play/frame.h"
+
+uint8_t LastKey;
+Sprite PauseBackup;
+
+namespace {
+
+constexpr uint8_t Escape = 27;
+constexpr int16_t PauseX = 94, PauseY = 75;
+
+bool IsPauseKey(uint8_t key) { return key == 'P' || key == 'p'; }
+
+// Blinks the sign over the last frame, straight on the screen, until P. Keys
+// other than P are swallowed, Escape included.
+void Pause() {
+  UsePage(1);
+  CaptureSprite(PauseBackup, PauseX, PauseY, 226, 113);
+  const uint16_t x = MouseX();
+  const uint16_t y = MouseY();
+  for (;;) {
+    DrawPacked(PauseSign, PauseX, PauseY);
+    WaitHundredths(60);
+    if (IsPauseKey(KeyIfPressed())) break;
+    DrawSprite(PauseBackup, PauseX, PauseY);
+    WaitHundredths(60);
+    if (IsPauseKey(KeyIfPressed())) break;
+  }
+  MouseMoveTo(x, y);
+  FreeSprite(PauseBackup);
+}
+
+}  // namespace
+
+uint8_t RunMission() {
+  LastKey = 0;
+  FlushKeyboard();
+  SetClip(2, 2, 315, 198);
+  MouseRangeX(2, 315);
+  MouseRangeY(2, 198);
+  UsePage(2);
+  DrawSprite(StreetPicture, 0, 0);
+  // Only turns the colours black before the street is shown.
+  for (int level = 60; level >= 0; level -= 6) FadePalette(static_cast<uint8_t>(level), MissionPalette);
+  ShowPage();
+  for (int level = 0; level <= 60; level += 3) {
+    FadePalette(static_cast<uint8_t>(level), MissionPalette);
+    WaitHundredths(5);
+  }
+  do {
+    UpdateFrame();
+    WaitHundredths(5);
+    if (KeyWaiting()) {
+      LastKey = TakeKey();
+      if (IsPauseKey(LastKey)) Pause();
+    }
+  } while (!(LastKey == Escape || TimeLeft <= 0 || TargetsLeft == 0));
+  uint8_t result = 1;
+  if (TargetsLeft == 0) {
+    result = 2;
+    SkipBriefing = 0;
+  }
+  return result;
+}
