@@ -128,8 +128,10 @@ void DrawPackedClipped(const Sprite& sprite, int16_t x, int16_t y) {
 
   // 1. Wholly outside ClipRect: nothing drawn, nothing read.
   if (x > right || y > bottom || add(x, w) <= left || add(y, h) <= top) return;
-  // 2. Wholly inside: no clipping needed.
-  if (x >= left && y >= top && add(x, w) <= right && add(y, h) <= bottom) {
+  // 2. Wholly inside: no clipping needed. (The page test changes nothing for
+  // a ClipRect inside the page; a wider one goes on to the clipping below.)
+  if (x >= left && y >= top && add(x, w) <= right && add(y, h) <= bottom && x >= 0 && y >= 0 &&
+      int32_t{x} + sprite.Width <= ScreenWidth && int32_t{y} + sprite.Height <= ScreenHeight) {
     DrawPacked(sprite, x, y);
     return;
   }
