@@ -1,0 +1,64 @@
+#include "platform/sdl/geometry.h"
+
+#include <algorithm>
+
+namespace platform::sdl {
+
+namespace {
+// The picture's shape: 320 x 200 pixels filling a 4:3 screen.
+constexpr int AspectW = 4;
+constexpr int AspectH = 3;
+constexpr int BaseW = 320;
+constexpr int BaseH = 240;
+
+int CeilDiv(int a, int b) { return (a + b - 1) / b; }
+}  // namespace
+
+Rect PictureRect(int width, int height) {
+  if (width <= 0 || height <= 0) return {};
+  Rect r;
+  if (width * AspectH >= height * AspectW) {
+    r.h = height;
+    r.w = std::min(width, (2 * height * AspectW + AspectH) / (2 * AspectH));
+  } else {
+    r.w = width;
+    r.h = std::min(height, (2 * width * AspectH + AspectW) / (2 * AspectW));
+  }
+  r.x = (width - r.w) / 2;
+  r.y = (height - r.h) / 2;
+  return r;
+}
+
+Size PreScale(int width, int height) {
+  return {std::max(1, CeilDiv(width, PageWidth)), std::max(1, CeilDiv(height, PageHeight))};
+}
+
+Point PagePoint(const Rect& picture, int x, int y) {
+  if (picture.w <= 0 || picture.h <= 0) return {};
+  // Floor division, so points left of or above the picture clamp to 0.
+  auto cell = [](int offset, int length, int pixels) {
+    if (offset < 0) return 0;
+    return std::min(pixels - 1, static_cast<int>(static_cast<long long>(offset) * pixels / length));
+  };
+  return {cell(x - picture.x, picture.w, PageWidth), cell(y - picture.y, picture.h, PageHeight)};
+}
+
+Point AreaPoint(const Rect& picture, int x, int y) {
+  // The points of the area that PagePoint maps to pixel p run from
+  // ceil(p * length / pixels) up to, not including, the same for p + 1.
+  auto centre = [](int pixel, int pixels, int start, int length) {
+    pixel = std::clamp(pixel, 0, pixels - 1);
+    long long first = (static_cast<long long>(pixel) * length + pixels - 1) / pixels;
+    long long end = (static_cast<long long>(pixel + 1) * length + pixels - 1) / pixels;
+    return start + static_cast<int>(first + std::max(0LL, end - first - 1) / 2);
+  };
+  return {centre(x, PageWidth, picture.x, picture.w), centre(y, PageHeight, picture.y, picture.h)};
+}
+
+Size StartWindowSize(int width, int height) {
+  int k = std::min(width * 9 / 10 / BaseW, height * 9 / 10 / BaseH);
+  k = std::max(k, 1);
+  return {BaseW * k, BaseH * k};
+}
+
+}  // namespace platform::sdl

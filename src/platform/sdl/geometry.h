@@ -1,0 +1,45 @@
+// Where the 320x200 picture goes in a window, and back: the page shown at 4:3
+// as on a PC monitor (each pixel 1.2 times as tall as wide), as large as fits,
+// centred with black bars.
+#pragma once
+
+namespace platform::sdl {
+
+inline constexpr int PageWidth = 320;
+inline constexpr int PageHeight = 200;
+
+struct Rect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+struct Point {
+  int x = 0, y = 0;
+};
+struct Size {
+  int w = 0, h = 0;
+};
+
+// The largest 4:3 rectangle, rounded to whole pixels, centred in an area of
+// width x height; empty when the area is.
+Rect PictureRect(int width, int height);
+
+// The whole multiples of the page size that the sharp pre-scale draws at for a
+// picture of width x height: the smallest that reach the picture's size in
+// each direction (at least 1), so the smooth final scale only shrinks, by
+// less than one page pixel's worth, and no row or column comes out uneven.
+Size PreScale(int width, int height);
+
+// The page pixel under point (x, y) of the area that holds `picture`; a point
+// outside the picture gives the nearest pixel on its edge. An empty picture
+// gives 0, 0.
+Point PagePoint(const Rect& picture, int x, int y);
+// The point of the area at the middle of page pixel (x, y), x and y first
+// kept inside the page; PagePoint of the result is that pixel whenever the
+// picture has at least as many points as the page has pixels.
+Point AreaPoint(const Rect& picture, int x, int y);
+
+// The window's size at start on a desktop whose usable area is width x height:
+// the largest whole multiple of 320x240 that fits in nine tenths of it, and
+// at least 320x240.
+Size StartWindowSize(int width, int height);
+
+}  // namespace platform::sdl

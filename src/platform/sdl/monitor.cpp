@@ -1,0 +1,138 @@
+#include "platform/sdl/monitor.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/sdl/scanout.h"
+
+namespace platform::sdl {
+
+namespace {
+SDL_Window* Window = nullptr;
+SDL_Renderer* Renderer = nullptr;
+SDL_Texture* PageTexture = nullptr;  // the page at 320x200
+SDL_Texture* Scaled = nullptr;       // the page at whole multiples, drawn sharp
+Size ScaledFactor;
+int MaxTextureWidth = 0, MaxTextureHeight = 0;  // 0: no limit
+
+void FillPage(const uint8_t* page, const uint8_t* registers) {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(PageTexture, nullptr, &pixels, &pitch) != 0) return;
+  if (page == nullptr) {
+    for (int y = 0; y < PageHeight; ++y) std::memset(static_cast<uint8_t*>(pixels) + y * pitch, 0, PageWidth * 4);
+  } else {
+    uint32_t argb[256];
+    RegistersToArgb(registers, argb);
+    ScanPage(page, argb, static_cast<uint32_t*>(pixels), pitch / 4);
+  }
+  SDL_UnlockTexture(PageTexture);
+}
+
+// The pre-scaled page for a picture of this size, made anew when the factor changes.
+bool PrepareScaled(const Rect& picture) {
+  Size k = PreScale(picture.w, picture.h);
+  if (MaxTextureWidth > 0) k.w = std::max(1, std::min(k.w, MaxTextureWidth / PageWidth));
+  if (MaxTextureHeight > 0) k.h = std::max(1, std::min(k.h, MaxTextureHeight / PageHeight));
+  if (Scaled == nullptr || k.w != ScaledFactor.w || k.h != ScaledFactor.h) {
+    if (Scaled != nullptr) SDL_DestroyTexture(Scaled);
+    Scaled = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, PageWidth * k.w,
+                               PageHeight * k.h);
+    if (Scaled == nullptr) return false;
+    SDL_SetTextureScaleMode(Scaled, SDL_ScaleModeLinear);
+    ScaledFactor = k;
+  }
+  return true;
+}
+
+// Draws the picture into rect `picture` of `target` (null: the window).
+void DrawPicture(SDL_Texture* target, const Rect& picture) {
+  if (!PrepareScaled(picture)) return;
+  SDL_SetRenderTarget(Renderer, Scaled);
+  SDL_RenderCopy(Renderer, PageTexture, nullptr, nullptr);
+  SDL_SetRenderTarget(Renderer, target);
+  SDL_Rect dst{picture.x, picture.y, picture.w, picture.h};
+  SDL_RenderCopy(Renderer, Scaled, nullptr, &dst);
+}
+
+Rect PictureInOutput() {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(Renderer, &w, &h);
+  return PictureRect(w, h);
+}
+}  // namespace
+
+bool MonitorOpen(const char* title) {
+  SDL_Rect desktop{0, 0, 640, 480};
+  SDL_GetDisplayUsableBounds(0, &desktop);
+  Size size = StartWindowSize(desktop.w, desktop.h);
+  Window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (Window == nullptr) return false;
+  SDL_SetWindowMinimumSize(Window, PageWidth, PageHeight * 6 / 5);
+  // The monitor keeps its own 70 Hz pace, so presenting does not wait for the
+  // host's vertical blank.
+  Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (Renderer == nullptr) Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
+  if (Renderer == nullptr) return false;
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(Renderer, &info) == 0) {
+    MaxTextureWidth = info.max_texture_width;
+    MaxTextureHeight = info.max_texture_height;
+  }
+  PageTexture =
+      SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, PageWidth, PageHeight);
+  if (PageTexture == nullptr) return false;
+  SDL_SetTextureScaleMode(PageTexture, SDL_ScaleModeNearest);
+  MonitorShow(nullptr, nullptr);
+  return true;
+}
+
+SDL_Window* MonitorWindow() { return Window; }
+
+void MonitorShow(const uint8_t* page, const uint8_t* registers) {
+  FillPage(page, registers);
+  SDL_SetRenderTarget(Renderer, nullptr);
+  SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
+  SDL_RenderClear(Renderer);
+  if (page != nullptr) DrawPicture(nullptr, PictureInOutput());
+  SDL_RenderPresent(Renderer);
+}
+
+Rect MonitorPictureInWindow() {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(Window, &w, &h);
+  return PictureRect(w, h);
+}
+
+void MonitorToggleFullscreen() {
+  bool full = (SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(Window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool MonitorSavePicture(const char* path) {
+  Rect shown = PictureInOutput();
+  if (shown.w <= 0 || shown.h <= 0) {
+    SDL_SetError("the window shows no picture");
+    return false;
+  }
+  SDL_Texture* shot =
+      SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, shown.w, shown.h);
+  if (shot == nullptr) return false;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, shown.w, shown.h, 32, SDL_PIXELFORMAT_ARGB8888);
+  bool saved = false;
+  if (surface != nullptr) {
+    DrawPicture(shot, {0, 0, shown.w, shown.h});
+    saved = SDL_RenderReadPixels(Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0 &&
+            IMG_SavePNG(surface, path) == 0;
+    SDL_FreeSurface(surface);
+  }
+  SDL_SetRenderTarget(Renderer, nullptr);
+  SDL_DestroyTexture(shot);
+  return saved;
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,21 @@
+// What the VGA's digital-to-analogue converter does on each refresh: every
+// pixel's byte selects a colour register, whose three six-bit components
+// become the beam's intensity. Here they become 8-bit ARGB for the host.
+#pragma once
+#include <cstdint>
+
+namespace platform::sdl {
+
+// A six-bit component (only its low six bits count, as on the VGA) spread
+// evenly over 0..255: 0 stays 0, 63 becomes 255.
+uint8_t EightBits(uint8_t sixBits);
+
+// The 256 colours of the registers (768 bytes: entry 0 red, green, blue,
+// entry 1 ...) as opaque 0xAARRGGBB values.
+void RegistersToArgb(const uint8_t* registers, uint32_t* argb);
+
+// Turns the 320x200 page (row y at byte 320 * y) into ARGB pixels through
+// `argb`; row y of the output starts `pitch` pixels after row y - 1.
+void ScanPage(const uint8_t* page, const uint32_t* argb, uint32_t* pixels, int pitch);
+
+}  // namespace platform::sdl

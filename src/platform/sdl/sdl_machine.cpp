@@ -1,0 +1,258 @@
+#include "platform/sdl/sdl_machine.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/dac.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/mouse.h"
+#include "platform/sdl/geometry.h"
+#include "platform/sdl/key_map.h"
+#include "platform/sdl/monitor.h"
+#include "platform/sdl/tick_clock.h"
+#include "platform/video.h"
+
+namespace platform::sdl {
+
+namespace {
+constexpr int RegisterBytes = DacEntries * 3;
+
+uint64_t Frequency = 1;  // host counts per second
+uint64_t StartCount = 0;
+uint32_t StartTicks = 0;  // the time of day at start
+uint64_t LastRefresh = 0;
+
+// What the monitor shows now, to present again only when that changes.
+uint8_t ShownPage[ScreenBytes];
+uint8_t ShownRegisters[RegisterBytes];
+bool ShownGraphics = false;
+bool NeedRedraw = true;  // the window lost its picture (exposed, resized)
+
+bool HavePointer = false;  // a host pointer position has been seen
+int PointerX = 0, PointerY = 0;  // in window coordinates
+bool CursorHidden = false;
+uint16_t Buttons = 0;
+
+uint64_t Elapsed() { return SDL_GetPerformanceCounter() - StartCount; }
+
+bool Graphics() { return CurrentVideoMode() == ModeGraphics; }
+
+bool PictureChanged() {
+  if (NeedRedraw || Graphics() != ShownGraphics) return true;
+  return Graphics() && (std::memcmp(ShownPage, ScreenMemory(), ScreenBytes) != 0 ||
+                        std::memcmp(ShownRegisters, DacRegisters(), RegisterBytes) != 0);
+}
+
+// One scan of the screen memory through the colour registers.
+void Refresh() {
+  if (!PictureChanged()) return;
+  NeedRedraw = false;
+  ShownGraphics = Graphics();
+  if (ShownGraphics) {
+    std::memcpy(ShownPage, ScreenMemory(), ScreenBytes);
+    std::memcpy(ShownRegisters, DacRegisters(), RegisterBytes);
+    MonitorShow(ShownPage, ShownRegisters);
+  } else {
+    MonitorShow(nullptr, nullptr);
+  }
+}
+
+// The driver follows the host pointer over the picture; the host's cursor is
+// hidden there, since the game draws its own.
+void PointerMoved() {
+  Rect picture = MonitorPictureInWindow();
+  Point page = PagePoint(picture, PointerX, PointerY);
+  MouseHostMotion(page.x, page.y);
+  bool over = PointerX >= picture.x && PointerX < picture.x + picture.w && PointerY >= picture.y &&
+              PointerY < picture.y + picture.h;
+  if (over != CursorHidden) {
+    SDL_ShowCursor(over ? SDL_DISABLE : SDL_ENABLE);
+    CursorHidden = over;
+  }
+}
+
+void PointerAt(int x, int y) {
+  HavePointer = true;
+  PointerX = x;
+  PointerY = y;
+  PointerMoved();
+}
+
+void SetButton(uint8_t button, bool down) {
+  uint16_t bit = button == SDL_BUTTON_LEFT ? 1 : button == SDL_BUTTON_RIGHT ? 2 : 0;
+  Buttons = down ? Buttons | bit : Buttons & ~bit;
+  MouseHostButtons(Buttons);
+}
+
+// Function 4 of the driver moves the host pointer too.
+void FollowWarp() {
+  int x = 0, y = 0;
+  if (!MouseTakeWarp(x, y)) return;
+  Point to = AreaPoint(MonitorPictureInWindow(), x, y);
+  SDL_WarpMouseInWindow(MonitorWindow(), to.x, to.y);
+}
+
+void SavePicture() {
+  for (int n = 1; n <= 9999; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "plantguard-%04d.png", n);
+    std::error_code error;
+    if (std::filesystem::exists(name, error) || error) continue;
+    if (!MonitorSavePicture(name)) std::fprintf(stderr, "Plant Guard: cannot save %s: %s\n", name, SDL_GetError());
+    // Drawing the picture for the file may have disturbed the window's.
+    NeedRedraw = true;
+    return;
+  }
+  std::fprintf(stderr, "Plant Guard: cannot save the picture: no free file name\n");
+}
+
+void KeyPressed(const SDL_KeyboardEvent& key) {
+  switch (HotkeyOf(key.keysym.sym, key.keysym.mod)) {
+    case Hotkey::Screenshot:
+      if (!key.repeat) SavePicture();
+      return;
+    case Hotkey::ToggleFullscreen:
+      if (!key.repeat) MonitorToggleFullscreen();
+      return;
+    case Hotkey::None:
+      break;
+  }
+  if (uint16_t code = PressCode(key.keysym.sym, key.keysym.mod)) KeyBufferPush(code);
+}
+
+// Takes one host event; true when it is input that the game can see.
+bool Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      MachineExit(0, "");
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          NeedRedraw = true;
+          if (HavePointer) PointerMoved();
+          return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+          NeedRedraw = true;
+          return false;
+        default:
+          return false;
+      }
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      NeedRedraw = true;
+      return false;
+    case SDL_MOUSEMOTION:
+      PointerAt(event.motion.x, event.motion.y);
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      PointerAt(event.button.x, event.button.y);
+      SetButton(event.button.button, event.type == SDL_MOUSEBUTTONDOWN);
+      return true;
+    case SDL_KEYDOWN:
+      KeyPressed(event.key);
+      return true;
+    case SDL_TEXTINPUT:
+      for (uint16_t code : TextCodes(event.text.text)) KeyBufferPush(code);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Every entry into the machine: the host's events are taken, the host pointer
+// follows a move of the driver's, and the monitor scans the screen once if a
+// refresh has begun since its last scan. True when input arrived.
+bool Service(uint64_t now) {
+  bool input = false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) input |= Handle(event);
+  FollowWarp();
+  uint64_t refresh = RefreshesIn(now, Frequency);
+  if (refresh != LastRefresh) {
+    LastRefresh = refresh;
+    Refresh();
+  }
+  return input;
+}
+
+// Sleeps until host count `until`, or until input arrives when untilInput,
+// waking for the refreshes that have something new to show and for events.
+void WaitUntil(uint64_t until, bool untilInput) {
+  bool input = false;
+  for (;;) {
+    uint64_t now = Elapsed();
+    input |= Service(now);
+    if (now >= until || (untilInput && input)) return;
+    uint64_t wake = until;
+    if (PictureChanged()) wake = std::min(wake, RefreshStart(LastRefresh + 1, Frequency));
+    uint64_t ms = ((wake - now) * 1000 + Frequency - 1) / Frequency;
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(std::min<uint64_t>(ms, 1000)))) input |= Handle(event);
+  }
+}
+
+uint32_t LocalTimeOfDay() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  uint32_t seconds = static_cast<uint32_t>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
+  return TicksOfDay(seconds, static_cast<uint32_t>(now.tv_nsec));
+}
+}  // namespace
+
+void Open() {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0 || !MonitorOpen("Plant Guard")) {
+    std::fprintf(stderr, "Plant Guard: cannot open the window: %s\n", SDL_GetError());
+    SDL_Quit();
+    std::exit(1);
+  }
+  SDL_StartTextInput();
+  Frequency = SDL_GetPerformanceFrequency();
+  StartTicks = LocalTimeOfDay();
+  StartCount = SDL_GetPerformanceCounter();
+  LastRefresh = 0;
+}
+
+}  // namespace platform::sdl
+
+namespace platform {
+
+using namespace sdl;
+
+uint32_t MachineTicks() {
+  uint64_t now = Elapsed();
+  Service(now);
+  return StartTicks + static_cast<uint32_t>(TicksIn(now, Frequency));
+}
+
+void MachineIdle(IdleReason reason) {
+  uint64_t nextTick = TickStart(TicksIn(Elapsed(), Frequency) + 1, Frequency);
+  WaitUntil(nextTick, reason != IdleReason::Clock);
+}
+
+void MachineWaitRefresh() { WaitUntil(RefreshStart(RefreshesIn(Elapsed(), Frequency) + 1, Frequency), false); }
+
+void MachineVideoModeChanged(uint8_t) { NeedRedraw = true; }
+
+uint32_t MachineRandomSeed() { return TimeOfDayTicks(); }
+
+void MachineExit(int code, const std::string& message) {
+  if (code != 0 && !message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+  SDL_Quit();
+  std::exit(code);
+}
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+// The PC's two clocks on the host's counter: the 8253 timer tick that the BIOS
+// counts as the time of day (1193182 / 65536, about 18.2 a second) and the
+// VGA's refresh of the 320x200 mode (70 a second). Counts are of a host
+// counter running at `frequency` counts a second, from any fixed start.
+#pragma once
+#include <cstdint>
+
+namespace platform::sdl {
+
+// Timer ticks that have begun within `elapsed` counts (tick 0 begins at 0).
+uint64_t TicksIn(uint64_t elapsed, uint64_t frequency);
+// The first count at which TicksIn reaches `tick`.
+uint64_t TickStart(uint64_t tick, uint64_t frequency);
+
+// Display refreshes that have begun within `elapsed` counts.
+uint64_t RefreshesIn(uint64_t elapsed, uint64_t frequency);
+// The first count at which RefreshesIn reaches `refresh`.
+uint64_t RefreshStart(uint64_t refresh, uint64_t frequency);
+
+// The time of day as the BIOS keeps it, in ticks since midnight, for a local
+// time of `seconds` since midnight and `nanoseconds` into that second.
+uint32_t TicksOfDay(uint32_t seconds, uint32_t nanoseconds);
+
+}  // namespace platform::sdl
