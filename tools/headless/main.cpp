@@ -1,0 +1,177 @@
+// plantguard-headless: runs the unchanged program on the headless machine,
+// driven by a script or by the built-in player, and writes traces and snaps.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bot.h"
+#include "game/program.h"
+#include "platform/headless/headless.h"
+#include "platform/screen_image.h"
+#include "script.h"
+#include "trace.h"
+
+namespace hl = platform::headless;
+
+namespace {
+
+struct Options {
+  std::string dataDir;
+  std::optional<uint32_t> seed;
+  std::string script;
+  std::string trace;
+  bool bot = false;
+  std::optional<int64_t> untilMs;
+};
+
+void Usage() {
+  std::cerr << "usage: plantguard-headless [--data DIR] [--seed N] [--script FILE] [--bot] [--trace FILE] "
+               "[--until MS]\n";
+}
+
+bool ParseNumber(const char* text, int64_t& value) {
+  try {
+    size_t used = 0;
+    value = std::stoll(text, &used);
+    return used == std::string(text).size() && value >= 0;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ParseOptions(int argc, char** argv, Options& opt) {
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    const char* v = nullptr;
+    int64_t n = 0;
+    if (arg == "--bot") {
+      opt.bot = true;
+    } else if (arg == "--data" && (v = value())) {
+      opt.dataDir = v;
+    } else if (arg == "--script" && (v = value())) {
+      opt.script = v;
+    } else if (arg == "--trace" && (v = value())) {
+      opt.trace = v;
+    } else if (arg == "--seed" && (v = value()) && ParseNumber(v, n) && n <= 0xFFFFFFFF) {
+      opt.seed = static_cast<uint32_t>(n);
+    } else if (arg == "--until" && (v = value()) && ParseNumber(v, n)) {
+      opt.untilMs = n;
+    } else {
+      std::cerr << "plantguard-headless: bad option " << arg << "\n";
+      return false;
+    }
+  }
+  if (opt.bot && !opt.script.empty()) {
+    std::cerr << "plantguard-headless: --bot and --script exclude each other\n";
+    return false;
+  }
+  return true;
+}
+
+void Snap(const std::string& path) {
+  std::vector<uint8_t> rgb(platform::ScreenImageBytes);
+  platform::ScreenToRgb(rgb.data());
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(rgb.data(), 320, 200, 24, 320 * 3, SDL_PIXELFORMAT_RGB24);
+  if (surface == nullptr || IMG_SavePNG(surface, path.c_str()) != 0)
+    std::cerr << "plantguard-headless: cannot write " << path << ": " << SDL_GetError() << "\n";
+  SDL_FreeSurface(surface);
+}
+
+void Schedule(const std::vector<runner::ScriptEvent>& events) {
+  for (const runner::ScriptEvent& ev : events) {
+    int64_t at = hl::MsToNs(ev.ms);
+    switch (ev.verb) {
+      case runner::Verb::Move:
+        hl::At(at, [x = ev.x, y = ev.y] { hl::MoveMouse(x, y); });
+        break;
+      case runner::Verb::Down:
+        hl::At(at, [b = ev.button] { hl::SetButtons(hl::Buttons() | b); });
+        break;
+      case runner::Verb::Up:
+        hl::At(at, [b = ev.button] { hl::SetButtons(hl::Buttons() & ~b); });
+        break;
+      case runner::Verb::Click:
+        hl::At(at, [x = ev.x, y = ev.y] {
+          hl::MoveMouse(x, y);
+          hl::SetButtons(hl::Buttons() | 1);
+        });
+        hl::At(at + hl::MsToNs(100), [] { hl::SetButtons(hl::Buttons() & ~1); });
+        break;
+      case runner::Verb::Key:
+      case runner::Verb::Type:
+        for (size_t i = 0; i < ev.keys.size(); ++i)
+          hl::At(at + hl::MsToNs(10 * static_cast<int64_t>(i)), [k = ev.keys[i]] { hl::PressKey(k); });
+        break;
+      case runner::Verb::Snap:
+        hl::At(at, [path = ev.text] { Snap(path); });
+        break;
+      case runner::Verb::Close:
+        hl::At(at, [] { throw hl::ProgramExit{0, ""}; });
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  if (!ParseOptions(argc, argv, opt)) {
+    Usage();
+    return 2;
+  }
+  std::vector<runner::ScriptEvent> events;
+  if (!opt.script.empty()) {
+    std::string error;
+    if (!runner::ParseScript(opt.script, events, error)) {
+      std::cerr << "plantguard-headless: " << error << "\n";
+      return 2;
+    }
+  }
+  std::ofstream trace;
+  if (!opt.trace.empty()) {
+    trace.open(opt.trace, std::ios::binary | std::ios::trunc);
+    if (!trace) {
+      std::cerr << "plantguard-headless: cannot write " << opt.trace << "\n";
+      return 2;
+    }
+  }
+
+  hl::Config config;
+  config.dataDir = opt.dataDir.empty() ? std::filesystem::canonical("/proc/self/exe").parent_path().string()
+                                       : opt.dataDir;
+  config.seed = opt.seed;
+  int64_t untilMs = opt.untilMs.value_or(opt.bot ? -1 : 600000);
+  config.untilNs = untilMs < 0 ? -1 : hl::MsToNs(untilMs);
+  hl::Reset(config);
+  ResetProgramState();
+  Schedule(events);
+
+  runner::Bot bot;
+  hl::OnPageShown([&] {
+    if (trace.is_open()) trace << runner::TraceLine() << '\n';
+    if (opt.bot) bot.OnPage();
+  });
+  if (opt.bot) hl::OnInputWait([&] { bot.OnInputWait(); });
+
+  hl::Outcome out = hl::Run(RunProgram);
+  trace.close();
+  if (opt.bot) std::cerr << bot.Summary() << "\n";
+  int64_t ms = out.ns / 1000000;
+  if (out.exited) {
+    if (!out.message.empty()) std::cerr << out.message << "\n";
+    std::cout << "exit " << out.code << " at " << ms << " ms, " << out.pages << " pages\n";
+    return out.code;
+  }
+  std::cout << "stopped at " << ms << " ms, " << out.pages << " pages\n";
+  return 124;
+}

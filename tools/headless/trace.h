@@ -1,0 +1,13 @@
+// One line of the state trace: the game's state as the page just shown shows it.
+#pragma once
+#include <string>
+
+namespace runner {
+
+// A JSON object with the page number, the virtual time, the screen state, the
+// mission's counters, the mouse driver's state, the crowd slots in use, the
+// five pop-ups and the CRC-32 of the screen memory followed by the colour
+// registers.
+std::string TraceLine();
+
+}  // namespace runner
