@@ -1,0 +1,132 @@
+#include <cmath>
+
+#include "catalogue.h"
+#include "parts.h"
+
+using art::Canvas;
+
+namespace {
+
+// A recessed readout window: dark glass in a bevelled socket.
+void Readout(Canvas& c, const Studio& s, int x1, int y1, int x2, int y2) {
+  const auto& p = s.mission;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) {
+      int colour;
+      if (y == y1 || x == x1) colour = p("steel")[1];
+      else if (y == y2 || x == x2) colour = p("steel")[10];
+      else if (y == y1 + 1 || x == x1 + 1) colour = p("grey")[1];
+      else colour = p("green").At(0.05 + 0.06 * (y - y1) / (y2 - y1) + ((y % 2) ? 0.0 : 0.03), x, y);
+      c.Set(x, y, static_cast<uint8_t>(colour));
+    }
+}
+
+// Text set into the panel: light letters over a dark shadow.
+void Label(Canvas& c, const Studio& s, int right, int y, const char* text) {
+  const int x = right - s.text.TextWidth(text);
+  s.text.Draw(c, x + 1, y + 1, s.mission("grey")[1], text);
+  s.text.Draw(c, x, y, s.mission("steel")[13], text);
+}
+
+void Trefoil(Canvas& c, const Studio& s, double cx, double cy) {
+  const auto& p = s.mission;
+  for (int y = static_cast<int>(cy) - 7; y <= cy + 7; ++y)
+    for (int x = static_cast<int>(cx) - 7; x <= cx + 7; ++x) {
+      const double dx = x + 0.5 - cx, dy = y + 0.5 - cy, r = std::sqrt(dx * dx + dy * dy);
+      if (r > 6.6) continue;
+      const double angle = std::atan2(dy, dx) * 180 / 3.14159265 + 90;
+      const bool blade = std::fmod(angle + 360 + 30, 120) < 60;
+      const bool dark = r > 5.7 || r < 1.2 || (r > 1.9 && r < 5.0 && blade);
+      c.Set(x, y, dark ? p("grey")[1] : p("amber").At(0.9 - 0.04 * dy, x, y));
+    }
+}
+
+}  // namespace
+
+void PaintBand(Canvas& c, const Studio& s) {
+  const auto& p = s.mission;
+  for (int y = BandTop; y < PictureHeight; ++y)
+    for (int x = 0; x < PictureWidth; ++x) {
+      int colour;
+      if (y == BandTop || y == PictureHeight - 1) colour = p("grey")[1];
+      else if (y == BandTop + 1) colour = p("steel")[11];
+      else {
+        // Brushed steel, darker towards the bottom.
+        const double t = 0.5 - 0.16 * (y - BandTop) / 20.0 + 0.05 * (art::Noise(x / 5, y, 3) - 0.5);
+        colour = p("steel").At(t, x, y);
+      }
+      c.Set(x, y, static_cast<uint8_t>(colour));
+    }
+  // Screws at the panel's ends.
+  for (int x : {4, 315}) {
+    c.Set(x, 185, p("steel")[13]);
+    c.Set(x + 1, 185, p("steel")[6]);
+    c.Set(x, 186, p("steel")[6]);
+    c.Set(x + 1, 186, p("steel")[2]);
+    c.Set(x, 193, p("steel")[13]);
+    c.Set(x + 1, 193, p("steel")[6]);
+    c.Set(x, 194, p("steel")[6]);
+    c.Set(x + 1, 194, p("steel")[2]);
+  }
+  Trefoil(c, s, 18, 189.5);
+  s.text.Draw(c, 28, 184, p("grey")[1], "PLANT");
+  s.text.Draw(c, 27, 183, p("amber")[12], "PLANT");
+  s.text.Draw(c, 64, 184, p("grey")[1], "GUARD");
+  s.text.Draw(c, 63, 183, p("steel")[12], "GUARD");
+
+  Readout(c, s, art::QuotaX - 4, 181, art::QuotaX + 28, 195);
+  Readout(c, s, art::ClockX - 4, 181, art::ClockX + 42, 195);
+  Label(c, s, art::QuotaX - 7, 180, "CiL:");
+  Label(c, s, art::ClockX - 7, 180, "cAS:");
+
+  // Between the readouts: a grille and a row of indicator lamps.
+  for (int x = 164; x <= 222; x += 3)
+    for (int y = 184; y <= 193; ++y) {
+      c.Set(x, y, p("grey")[1]);
+      c.Set(x + 1, y, p("steel")[9]);
+    }
+  const char* lamps[] = {"green", "green", "amber", "red"};
+  for (int k = 0; k < 4; ++k) {
+    const int x = 166 + 16 * k, y = 187;
+    const auto& ramp = p(lamps[k]);
+    for (int j = -2; j <= 2; ++j)
+      for (int i = -2; i <= 2; ++i) {
+        const int d = i * i + j * j;
+        if (d > 5) continue;
+        c.Set(x + i, y + j, d == 5 ? p("grey")[1] : ramp.At(0.9 - 0.12 * (i + j + 2), x + i, y + j));
+      }
+    c.Set(x - 1, y - 1, ramp[15]);
+  }
+}
+
+void PaintFailureButton(Canvas& c, const Studio& s, int x, int y, int width, int height, const char* label, bool lit) {
+  const auto& p = s.mission;
+  const int right = x + width - 1, bottom = y + height - 1;
+  for (int j = y; j <= bottom; ++j)
+    for (int i = x; i <= right; ++i) {
+      int colour;
+      if (i == right || j == bottom) colour = 0;  // its shadow: black on every sheet and picture
+      else if (i == x || j == y) colour = p("grey")[1];
+      else if (i == x + 1 || j == y + 1) colour = p("steel")[12];
+      else if (i == right - 1 || j == bottom - 1) colour = p("steel")[3];
+      else colour = p("steel").At(0.45 - 0.2 * (j - y) / height, i, j);
+      c.Set(i, j, static_cast<uint8_t>(colour));
+    }
+  // A lamp at each end, and the label between them.
+  const int lampY = y + height / 2;
+  for (int lx : {x + 7, right - 7}) {
+    for (int j = -2; j <= 2; ++j)
+      for (int i = -2; i <= 2; ++i) {
+        const int d = i * i + j * j;
+        if (d > 5) continue;
+        const int colour = d == 5 ? p("grey")[1]
+                           : lit   ? p("fire").At(0.95 - 0.1 * (i + j + 2), lx + i, lampY + j)
+                                   : p("red").At(0.3 - 0.04 * (i + j), lx + i, lampY + j);
+        c.Set(lx + i, lampY + j, static_cast<uint8_t>(colour));
+      }
+  }
+  const int textX = x + (width - 1 - s.text.TextWidth(label)) / 2;
+  const int textY = y + (height - 1) / 2 - 7;
+  s.text.Draw(c, textX + 1, textY + 1, p("grey")[1], label);
+  s.text.Draw(c, textX, textY, lit ? p("fire")[14] : p("steel")[9], label);
+}

@@ -1,0 +1,23 @@
+// Pieces that several pictures share, so that they match pixel for pixel.
+#pragma once
+#include "canvas.h"
+#include "studio.h"
+
+// The plant's entrance door, 45 x 49 with its top-left at (x, y): its frame
+// and its two sliding leaves, shut, half open or open onto the lit hall.
+// Only what lies inside the frame changes with the state; the outermost
+// columns are the same dark seam in every state.
+enum class DoorState { Shut, Ajar, Open };
+inline constexpr int DoorWidth = 45;
+inline constexpr int DoorHeight = 49;
+void PaintDoor(art::Canvas& canvas, const Studio& studio, int x, int y, DoorState state);
+
+// The instrument band along the bottom of the street and the failure
+// picture: a steel panel with the quota and clock readouts and their labels.
+inline constexpr int BandTop = 179;
+void PaintBand(art::Canvas& canvas, const Studio& studio);
+
+// A push button of the failure screen, unlit or lit, with its top-left at
+// (x, y); both states share every pixel but the lamp and the label's glow.
+void PaintFailureButton(art::Canvas& canvas, const Studio& studio, int x, int y, int width, int height,
+                        const char* label, bool lit);

@@ -1,0 +1,34 @@
+// Everything the pictures are painted from: the three palettes, the two
+// fonts and the pixel art, read from the art folder; and the pictures
+// themselves, each painted by its own file.
+#pragma once
+#include <map>
+#include <string>
+
+#include "canvas.h"
+#include "font_source.h"
+#include "palette_source.h"
+
+struct Studio {
+  std::string dir;
+  art::PaletteSource mission, victory, menu;
+  art::FontSource text, digits;
+  std::map<std::string, art::Canvas> missionArt;  // painted in the mission palette
+  std::map<std::string, art::Canvas> menuArt;     // in the menu palette
+
+  static Studio Open(const std::string& dir);
+  // A pixel-art image by name; throws when the art files lack it.
+  const art::Canvas& MissionArt(const std::string& name) const;
+  const art::Canvas& MenuArt(const std::string& name) const;
+};
+
+inline constexpr int PictureWidth = 320;
+inline constexpr int PictureHeight = 200;
+
+art::Canvas PaintStreet(const Studio& studio);          // images/vorlane.obr
+art::Canvas PaintFailure(const Studio& studio);         // images/smrt.obr
+art::Canvas PaintMissionSheet(const Studio& studio);    // images/engine.obr
+art::Canvas PaintVictory(const Studio& studio);         // images/brosk.obr
+art::Canvas PaintVictorySheet(const Studio& studio);    // images/vitez.obr
+art::Canvas PaintMenu(const Studio& studio);            // images/menu.obr
+art::Canvas PaintMenuSheet(const Studio& studio);       // images/mengine.obr
