@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include "game/catalogue.h"
 #include "game/program.h"
@@ -64,7 +65,10 @@ std::vector<uint8_t> FontFile(int width, int height) {
 
 void WriteGameData(const TempDir& dir, std::initializer_list<std::string_view> leaveOut) {
   auto write = [&](std::string_view name, const std::vector<uint8_t>& bytes) {
-    if (std::find(leaveOut.begin(), leaveOut.end(), name) == leaveOut.end()) dir.Write(name, bytes);
+    if (std::find(leaveOut.begin(), leaveOut.end(), name) == leaveOut.end())
+      dir.Write(name, bytes);
+    else
+      std::filesystem::remove(dir.File(name));
   };
   using namespace fixture;
   write("images/vorlane.obr", Picture(1, Plain(Street)));

@@ -37,7 +37,7 @@ uint8_t PaletteComponent(int picture, int byte);
 }  // namespace fixture
 
 // Writes images/*.obr and fonts/*.fn into dir; names listed in leaveOut
-// (e.g. "images/smrt.obr") are not written.
+// (e.g. "images/smrt.obr") are not written, and removed if they were.
 void WriteGameData(const TempDir& dir, std::initializer_list<std::string_view> leaveOut = {});
 
 // A fresh headless machine whose data directory holds the fixture data, with
