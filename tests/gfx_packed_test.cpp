@@ -473,6 +473,27 @@ TEST_F(ClippedDrawTest, DrawPackedOffThePageWritesOnlyInsideIt) {
   FreeSprite(s);
 }
 
+TEST_F(ClippedDrawTest, VeryWideSpritesStayInsideTheClipRect) {
+  // Wider than 32767: the specified 16-bit sums wrap. Whatever they decide,
+  // the draw writes only inside ClipRect and reads only inside the block.
+  Bytes px(40000);
+  for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint8_t>(i % 3 == 0 ? 0 : 1 + i % 250);
+  Sprite s = Packed(40000, 1, px);
+  SetClip(2, 2, 315, 198);
+  for (int x : {-39990, -32768, -20000, -1000, 0, 2, 100, 315, 32767})
+    for (int y : {-1, 2, 100, 198, 199}) {
+      std::memset(DrawPage, 0, PageBytes);
+      DrawPackedClipped(s, static_cast<int16_t>(x), static_cast<int16_t>(y));
+      for (int i = 0; i < PageBytes; ++i) {
+        if (DrawPage[i] == 0) continue;
+        int X = i % 320, Y = i / 320;
+        ASSERT_TRUE(X >= 2 && X <= 315 && Y == y) << x << "," << y << ": " << X << "," << Y;
+        ASSERT_EQ(DrawPage[i], px[X - x]) << x << "," << y << ": " << X;
+      }
+    }
+  FreeSprite(s);
+}
+
 TEST_F(ClippedDrawTest, EmptyAndFreedRecordsDrawNothing) {
   Sprite freed = Packed(4, 2, Example4x2);
   FreeSprite(freed);

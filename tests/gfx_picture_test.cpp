@@ -370,6 +370,24 @@ TEST_F(PictureTest, HugeDimensions) {
   EXPECT_EQ(At(0, 199), 1 + (2 * 199) % 100);
 }
 
+TEST_F(PictureTest, ColumnsPastTheSixteenBitRangeDoNotWrapOntoThePage) {
+  // Width 65535 at x = 32767: columns 32769 and on would land on page columns
+  // 0.. if x + column were cut to 16 bits. Mathematically they lie far right
+  // of the page, so nothing is drawn. At x = -32768 the columns 32768..33087
+  // do land on page columns 0..319.
+  Bytes file = PcxHeader(0, 0, 65534, 0);
+  for (int i = 0; i < 600; ++i) {
+    file.push_back(0xFF);  // 63 of 8: 37800 pixels
+    file.push_back(8);
+  }
+  AppendPcxPalette(file, nullptr);
+  ASSERT_EQ(Load(file, 32767, 0).code, 0);
+  EXPECT_EQ(ChangedPixels(), 0);
+  ASSERT_EQ(Load(file, -32768, 5).code, 0);
+  for (int x = 0; x < 320; ++x) ASSERT_EQ(At(x, 5), 8);
+  EXPECT_EQ(ChangedPixels(), 320);
+}
+
 TEST_F(PictureTest, ZeroWidthOrHeightDecodesNothingButLoadsThePalette) {
   for (Bytes file : {PcxHeader(10, 0, 9, 5), PcxHeader(0, 10, 5, 9)}) {
     for (int i = 0; i < 100; ++i) file.push_back(3);
