@@ -1,5 +1,7 @@
 #include "platform/sdl/tick_clock.h"
 
+#include "platform/clock.h"
+
 namespace platform::sdl {
 
 namespace {
@@ -20,6 +22,7 @@ constexpr uint64_t TimerHz = 1193182;
 constexpr uint64_t TimerDivisor = 65536;
 constexpr uint64_t RefreshHz = 70;
 constexpr uint64_t NsPerSecond = 1000000000;
+constexpr uint64_t SecondsPerDay = 86400;
 }  // namespace
 
 uint64_t TicksIn(uint64_t elapsed, uint64_t frequency) {
@@ -35,8 +38,9 @@ uint64_t RefreshesIn(uint64_t elapsed, uint64_t frequency) { return PeriodsIn(el
 uint64_t RefreshStart(uint64_t refresh, uint64_t frequency) { return PeriodStart(refresh, frequency, RefreshHz, 1); }
 
 uint32_t TicksOfDay(uint32_t seconds, uint32_t nanoseconds) {
+  // The BIOS's day is TicksPerDay ticks long, midnight to midnight.
   uint64_t ns = uint64_t{seconds} * NsPerSecond + nanoseconds;
-  return static_cast<uint32_t>(TicksIn(ns, NsPerSecond));
+  return static_cast<uint32_t>(PeriodsIn(ns, NsPerSecond, TicksPerDay, SecondsPerDay));
 }
 
 }  // namespace platform::sdl

@@ -17,8 +17,9 @@ uint64_t RefreshesIn(uint64_t elapsed, uint64_t frequency);
 // The first count at which RefreshesIn reaches `refresh`.
 uint64_t RefreshStart(uint64_t refresh, uint64_t frequency);
 
-// The time of day as the BIOS keeps it, in ticks since midnight, for a local
-// time of `seconds` since midnight and `nanoseconds` into that second.
+// The time of day as the BIOS keeps it, in ticks since midnight (a day being
+// TicksPerDay ticks), for a local time of `seconds` since midnight and
+// `nanoseconds` into that second.
 uint32_t TicksOfDay(uint32_t seconds, uint32_t nanoseconds);
 
 }  // namespace platform::sdl
