@@ -88,9 +88,13 @@ TEST_F(CatalogueTest, EverySpriteIsCutFromItsRectangle) {
     EXPECT_EQ(own.Top, 0);
     EXPECT_EQ(own.Bottom, e.height - 1);
     EXPECT_GE(own.Right, e.width - 2);
-    EXPECT_GE(own.Count, (e.width - 1) * e.height - 1);
-    EXPECT_EQ(FindColour(page, 1, 0, 0, e.width - 1, e.height - 1).Count,
-              e.sprite == &::Crosshair ? 1 : 0);
+    // Transparent: the crosshair's centre, the inside of the highlight's frame.
+    const int inside = fixture::HighlightBorder * 2;
+    const int transparent = e.sprite == &::Crosshair       ? 1
+                            : e.sprite == &MenuHighlight ? (e.width - inside) * (e.height - inside)
+                                                         : 0;
+    EXPECT_GE(own.Count, (e.width - 1) * e.height - transparent);
+    EXPECT_EQ(FindColour(page, 1, 0, 0, e.width - 1, e.height - 1).Count, transparent);
   }
 }
 

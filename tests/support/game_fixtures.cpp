@@ -100,6 +100,7 @@ void WriteGameData(const TempDir& dir, std::initializer_list<std::string_view> l
   Sheet mengine;
   mengine.Fill(0, 0, 267, 126, Corner);
   mengine.Fill(0, 128, 79, 177, Highlight);
+  mengine.Fill(HighlightBorder, 128 + HighlightBorder, 79 - HighlightBorder, 177 - HighlightBorder, 0);
   mengine.Fill(80, 128, 91, 144, Cursor);
   write("images/mengine.obr", Picture(7, mengine));
 

@@ -24,6 +24,8 @@ inline constexpr uint8_t Burst0 = 114;   // BurstFrames[f]: Burst0 + f
 inline constexpr uint8_t Crosshair = 119;
 inline constexpr uint8_t Letter0 = 119;  // FailureLetters[k]: Letter0 + k
 inline constexpr uint8_t VictorySprite = 140, Corner = 151, Highlight = 152, Cursor = 153;
+// The menu highlight is a frame this wide, transparent inside.
+inline constexpr int HighlightBorder = 2;
 // The crosshair's pixel (15, 15), on the pointer, is transparent.
 inline constexpr int CrosshairHoleX = 15, CrosshairHoleY = 15;
 // Glyph widths: the text font (vorla) and the digits font (cisla). Every glyph
