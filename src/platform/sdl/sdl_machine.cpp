@@ -93,10 +93,12 @@ void SetButton(uint8_t button, bool down) {
   MouseHostButtons(Buttons);
 }
 
-// Function 4 of the driver moves the host pointer too.
+// Function 4 of the driver moves the host pointer too. Motion that the host
+// reported before the move is out of date: dropped.
 void FollowWarp() {
   int x = 0, y = 0;
   if (!MouseTakeWarp(x, y)) return;
+  SDL_FlushEvent(SDL_MOUSEMOTION);
   Point to = AreaPoint(MonitorPictureInWindow(), x, y);
   SDL_WarpMouseInWindow(MonitorWindow(), to.x, to.y);
 }
@@ -171,14 +173,15 @@ bool Handle(const SDL_Event& event) {
   }
 }
 
-// Every entry into the machine: the host's events are taken, the host pointer
-// follows a move of the driver's, and the monitor scans the screen once if a
-// refresh has begun since its last scan. True when input arrived.
+// Every entry into the machine: the host pointer follows a move of the
+// driver's, the host's events are taken, and the monitor scans the screen once
+// if a refresh has begun since its last scan. True when input arrived.
 bool Service(uint64_t now) {
   bool input = false;
+  SDL_PumpEvents();
+  FollowWarp();
   SDL_Event event;
   while (SDL_PollEvent(&event)) input |= Handle(event);
-  FollowWarp();
   uint64_t refresh = RefreshesIn(now, Frequency);
   if (refresh != LastRefresh) {
     LastRefresh = refresh;
