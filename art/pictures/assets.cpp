@@ -19,6 +19,7 @@ Studio Studio::Open(const std::string& dir) {
            {},
            {}};
   s.missionArt = art::LoadPixelArt(dir + "/sprites/mission.txt", s.mission);
+  s.missionArt.merge(art::LoadPixelArt(dir + "/sprites/people.txt", s.mission));
   s.menuArt = art::LoadPixelArt(dir + "/sprites/menu.txt", s.menu);
   return s;
 }

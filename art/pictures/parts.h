@@ -21,3 +21,7 @@ void PaintBand(art::Canvas& canvas, const Studio& studio);
 // (x, y); both states share every pixel but the lamp and the label's glow.
 void PaintFailureButton(art::Canvas& canvas, const Studio& studio, int x, int y, int width, int height,
                         const char* label, bool lit);
+
+// The plain colour of the failure picture's top band, which is also the
+// background of the thirteen waving letters, so no boxes show around them.
+uint8_t FailureBandColour(const Studio& studio);

@@ -81,10 +81,16 @@ class Screen {
   }
   // Saves at level / 63 of the palette, as FadePalette shows it, twice the size.
   void Save(const std::string& path, const std::array<uint8_t, 768>& palette, int level) const {
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, 640, 400, 24, SDL_PIXELFORMAT_RGB24);
-    for (int y = 0; y < 400; ++y)
-      for (int x = 0; x < 640; ++x) {
-        const uint8_t c = page_[(y / 2) * 320 + x / 2];
+    SaveCrop(path, palette, level, 0, 0, 319, 199, 2);
+  }
+  // Saves the rectangle (x1, y1)-(x2, y2) at scale times the size.
+  void SaveCrop(const std::string& path, const std::array<uint8_t, 768>& palette, int level, int x1, int y1, int x2,
+                int y2, int scale) const {
+    const int w = (x2 - x1 + 1) * scale, h = (y2 - y1 + 1) * scale;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const uint8_t c = page_[(y1 + y / scale) * 320 + x1 + x / scale];
         uint8_t* p = static_cast<uint8_t*>(out->pixels) + y * out->pitch + 3 * x;
         for (int k = 0; k < 3; ++k) {
           const int six = level * palette[3 * c + k] / 63;
@@ -119,6 +125,9 @@ int main(int argc, char** argv) {
                            {"brosk", &victory}, {"vitez", &victorySheet}, {"menu", &menu}, {"mengine", &menuSheet}})
       Screen(*p).Save(out + "/" + name + ".png", p->palette, 63);
     Screen(sheet).Save(out + "/engine_mission.png", mission, 63);
+    Screen(sheet).SaveCrop(out + "/zoom_people.png", mission, 63, 0, 0, 222, 44, 4);
+    Screen(sheet).SaveCrop(out + "/zoom_letters.png", mission, 63, 0, 125, 199, 163, 4);
+    Screen(sheet).SaveCrop(out + "/zoom_sheet_middle.png", mission, 63, 0, 45, 220, 124, 3);
     Screen(menuSheet).Save(out + "/mengine_menu.png", menu.palette, 63);
     Screen(victorySheet).Save(out + "/vitez_victory.png", victory.palette, 63);
 
