@@ -1,6 +1,7 @@
 #include "platform/headless/headless.h"
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 #include "platform/clock.h"
@@ -137,7 +138,14 @@ void MachineIdle(IdleReason reason) {
     return;
   }
   // Waiting for input: jump to the next scheduled event.
-  if (Schedule.empty() && InputWaitHook) InputWaitHook();
+  if (Schedule.empty() && InputWaitHook) {
+    auto input = [] {
+      return std::make_tuple(MouseDriverX(), MouseDriverY(), MouseDriverButtons(), KeyBufferCount());
+    };
+    auto before = input();
+    InputWaitHook();
+    if (input() != before) return;  // the hook gave input at once
+  }
   if (Schedule.empty()) throw MachineStop{reason == IdleReason::Key ? "waiting for a key" : "waiting for input"};
   AdvanceTo(Schedule.front().ns);
 }
