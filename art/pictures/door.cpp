@@ -102,7 +102,7 @@ void PaintDoor(Canvas& canvas, const Studio& s, int x, int y, DoorState state) {
         if (lintel && j >= 1 && j <= 3 && i >= 3 && i <= DoorWidth - 4)
           c = ((i + j) / 3) % 2 ? p("amber")[11] : p("grey")[2];
         else
-          c = p("steel").At(t, x + i, y + j);
+          c = p("steel").At(t, i, j);  // dithered in the door's own grid, the same wherever it is painted
       } else {
         const int leftEdge = OpeningLeft + LeafWidth - 1 - slide;     // last column of the left leaf
         const int rightEdge = OpeningRight - LeafWidth + 1 + slide;   // first column of the right leaf

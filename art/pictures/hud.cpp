@@ -109,7 +109,7 @@ void PaintFailureButton(Canvas& c, const Studio& s, int x, int y, int width, int
       else if (i == x || j == y) colour = p("grey")[1];
       else if (i == x + 1 || j == y + 1) colour = p("steel")[12];
       else if (i == right - 1 || j == bottom - 1) colour = p("steel")[3];
-      else colour = p("steel").At(0.45 - 0.2 * (j - y) / height, i, j);
+      else colour = p("steel").At(0.45 - 0.2 * (j - y) / height, i - x, j - y);  // the button's own grid
       c.Set(i, j, static_cast<uint8_t>(colour));
     }
   // A lamp at each end, and the label between them.
@@ -120,8 +120,8 @@ void PaintFailureButton(Canvas& c, const Studio& s, int x, int y, int width, int
         const int d = i * i + j * j;
         if (d > 5) continue;
         const int colour = d == 5 ? p("grey")[1]
-                           : lit   ? p("fire").At(0.95 - 0.1 * (i + j + 2), lx + i, lampY + j)
-                                   : p("red").At(0.3 - 0.04 * (i + j), lx + i, lampY + j);
+                           : lit   ? p("fire").At(0.95 - 0.1 * (i + j + 2), i, j)
+                                   : p("red").At(0.3 - 0.04 * (i + j), i, j);
         c.Set(lx + i, lampY + j, static_cast<uint8_t>(colour));
       }
   }

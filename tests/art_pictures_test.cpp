@@ -1,0 +1,340 @@
+// The pictures the art tool builds: valid PCX files that SDL2_image and our
+// own loader decode alike, palettes that keep the game's text readable, and
+// an image at every rectangle the game cuts, with the shared columns and the
+// matching pieces fitting together.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "gfx/picture.h"
+#include "gfx/screen.h"
+#include "platform/dac.h"
+#include "platform/file.h"
+#include "support/fixtures.h"
+
+namespace {
+
+const char* const Pictures[] = {"vorlane", "smrt", "engine", "brosk", "vitez", "menu", "mengine"};
+
+struct Decoded {
+  std::vector<uint8_t> pixels;        // 320 x 200
+  std::array<uint8_t, 768> colours{};  // six-bit components
+
+  uint8_t At(int x, int y) const { return pixels[y * 320 + x]; }
+  double Luma(uint8_t c) const {
+    return (0.299 * colours[3 * c] + 0.587 * colours[3 * c + 1] + 0.114 * colours[3 * c + 2]) / 63.0;
+  }
+};
+
+std::string AssetPath(const std::string& name) { return std::string(PG_ASSETS_DIR) + "/images/" + name + ".obr"; }
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Decoded by SDL2_image's PCX reader; its 8-bit components divided by 4, as
+// the game's loader does.
+Decoded BySdl(const std::string& name) {
+  Decoded d;
+  SDL_RWops* file = SDL_RWFromFile(AssetPath(name).c_str(), "rb");
+  EXPECT_NE(file, nullptr) << name;
+  if (file == nullptr) return d;
+  SDL_Surface* s = IMG_LoadPCX_RW(file);
+  SDL_RWclose(file);
+  EXPECT_NE(s, nullptr) << name << ": " << IMG_GetError();
+  if (s == nullptr) return d;
+  EXPECT_EQ(s->w, 320);
+  EXPECT_EQ(s->h, 200);
+  EXPECT_EQ(s->format->BitsPerPixel, 8);
+  if (s->w == 320 && s->h == 200 && s->format->BitsPerPixel == 8 && s->format->palette != nullptr) {
+    d.pixels.resize(64000);
+    for (int y = 0; y < 200; ++y)
+      std::memcpy(&d.pixels[y * 320], static_cast<uint8_t*>(s->pixels) + y * s->pitch, 320);
+    for (int i = 0; i < 256; ++i) {
+      const SDL_Color c = s->format->palette->colors[i];
+      d.colours[3 * i] = c.r >> 2;
+      d.colours[3 * i + 1] = c.g >> 2;
+      d.colours[3 * i + 2] = c.b >> 2;
+    }
+  }
+  SDL_FreeSurface(s);
+  return d;
+}
+
+class ArtPictures : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    platform::SetDataDirectory(PG_ASSETS_DIR);
+    UsePage(2);
+  }
+
+  // Decoded by the game's loader onto a cleared page, as the game loads it.
+  Decoded ByGame(const std::string& name) {
+    ClearPage(0);
+    LoadPicture(0, 0, "images\\" + name + ".obr");
+    Decoded d;
+    d.pixels.assign(DrawPage, DrawPage + 64000);
+    std::memcpy(d.colours.data(), platform::DacRegisters(), 768);
+    return d;
+  }
+};
+
+TEST_F(ArtPictures, BothDecodersGiveTheSamePixelsAndColours) {
+  for (const char* name : Pictures) {
+    SCOPED_TRACE(name);
+    const Decoded sdl = BySdl(name);
+    const Decoded game = ByGame(name);
+    ASSERT_EQ(sdl.pixels.size(), 64000u);
+    EXPECT_TRUE(sdl.pixels == game.pixels) << "pixels differ";
+    EXPECT_TRUE(sdl.colours == game.colours) << "colours differ";
+    EXPECT_EQ(std::set<uint8_t>(game.pixels.begin(), game.pixels.end()).size() > 8, true) << "a real picture";
+  }
+}
+
+TEST(ArtPictureFiles, AreEightBitPcxWithRowBoundRunsAndThePaletteBlock) {
+  for (const char* name : Pictures) {
+    SCOPED_TRACE(name);
+    const std::vector<uint8_t> f = ReadBytes(AssetPath(name));
+    ASSERT_GT(f.size(), 128u + 769u);
+    EXPECT_EQ(f[0], 10);
+    EXPECT_EQ(f[1], 5);
+    EXPECT_EQ(f[2], 1);
+    EXPECT_EQ(f[3], 8);
+    const int width = (f[8] | f[9] << 8) - (f[4] | f[5] << 8) + 1;
+    const int height = (f[10] | f[11] << 8) - (f[6] | f[7] << 8) + 1;
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 200);
+    EXPECT_EQ(f[65], 1) << "one plane";
+    EXPECT_EQ(f[66] | f[67] << 8, width) << "bytes per line";
+    size_t i = 128;
+    for (int y = 0; y < height; ++y) {
+      int column = 0;
+      while (column < width) {
+        ASSERT_LT(i, f.size());
+        const uint8_t b = f[i++];
+        if (b >= 192) {
+          ASSERT_GT(b & 63, 0) << "a run of 0 at row " << y;
+          ++i;
+          column += b & 63;
+        } else {
+          ++column;
+        }
+        ASSERT_LE(column, width) << "a run crosses the end of row " << y;
+      }
+    }
+    EXPECT_EQ(i + 769, f.size()) << "the palette block follows the image data";
+    EXPECT_EQ(f[f.size() - 769], 12);
+  }
+}
+
+// Each sheet is painted in the palette of the screen it is shown under.
+TEST_F(ArtPictures, SheetsShareThePaletteOfTheirScreen) {
+  const Decoded street = ByGame("vorlane"), victory = ByGame("brosk"), menu = ByGame("menu");
+  EXPECT_TRUE(ByGame("smrt").colours == street.colours);
+  EXPECT_TRUE(ByGame("engine").colours == street.colours);
+  EXPECT_TRUE(ByGame("vitez").colours == victory.colours);
+  EXPECT_TRUE(ByGame("mengine").colours == menu.colours);
+  for (const Decoded* d : {&street, &victory, &menu})
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(d->colours[k], 0) << "colour 0 is black";
+}
+
+double MeanLuma(const Decoded& d, int x1, int y1, int x2, int y2) {
+  double sum = 0;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) sum += d.Luma(d.At(x, y));
+  return sum / ((x2 - x1 + 1) * (y2 - y1 + 1));
+}
+
+// The game's text colours against what lies under the text where it is
+// drawn, at the brightness each screen is shown.
+TEST_F(ArtPictures, TextColoursStandOutWhereTheGameDrawsThem) {
+  const Decoded street = ByGame("vorlane"), failure = ByGame("smrt"), menu = ByGame("menu");
+  struct Case {
+    const char* what;
+    const Decoded* picture;
+    uint8_t colour;
+    int x1, y1, x2, y2;
+  };
+  const Case cases[] = {
+      {"quota in play", &street, 93, 126, 183, 146, 191},
+      {"clock in play", &street, 93, 266, 183, 300, 191},
+      {"quota on the failure picture", &failure, 93, 126, 183, 146, 191},
+      {"clock on the failure picture", &failure, 93, 266, 183, 300, 191},
+      {"score pop-ups over the plant", &street, 44, 2, 72, 315, 130},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_GT(std::abs(c.picture->Luma(c.colour) - MeanLuma(*c.picture, c.x1, c.y1, c.x2, c.y2)), 0.3);
+  }
+  EXPECT_GT(street.Luma(225), 0.7) << "briefing text on black";
+  EXPECT_GT(menu.Luma(255), 0.7) << "password text on the black box";
+}
+
+struct Rect {
+  const char* name;
+  int x1, y1, x2, y2;
+  bool packed;
+};
+
+// The rectangles the game cuts from each file.
+const std::map<std::string, std::vector<Rect>> Catalogue = {
+    {"vorlane", {{"StreetPicture", 0, 0, 319, 199, false}}},
+    {"smrt", {{"FailurePicture", 0, 0, 319, 199, false}}},
+    {"engine",
+     {{"Child", 0, 0, 36, 44, true},
+      {"Saboteur", 36, 0, 71, 44, true},
+      {"Woman", 72, 0, 110, 44, true},
+      {"Scientist", 110, 0, 147, 44, true},
+      {"Technician", 148, 0, 184, 44, true},
+      {"Raider", 185, 0, 222, 44, true},
+      {"DoorHalfOpen", 0, 45, 44, 93, false},
+      {"DoorOpen", 44, 45, 87, 93, false},
+      {"PauseSign", 88, 45, 220, 82, true},
+      {"MenuButtonLit", 92, 94, 180, 106, false},
+      {"RetryButtonLit", 92, 107, 180, 123, false},
+      {"Burst1", 0, 94, 9, 103, true},
+      {"Burst2", 10, 94, 29, 113, true},
+      {"Burst3", 30, 94, 59, 123, true},
+      {"Burst4", 180, 85, 219, 124, true},
+      {"Crosshair", 60, 94, 91, 124, true}}},
+    {"brosk", {{"VictoryPicture", 0, 0, 319, 199, false}}},
+    {"vitez", {{"VictorySprite", 0, 0, 272, 52, true}}},
+    {"menu", {{"MenuPicture", 0, 0, 319, 199, false}}},
+    {"mengine",
+     {{"CornerPicture", 0, 0, 267, 126, false},
+      {"MenuHighlight", 0, 128, 79, 177, true},
+      {"MenuCursor", 80, 128, 91, 144, true}}},
+};
+const int LetterCutX[14] = {0, 19, 36, 54, 74, 91, 109, 118, 133, 148, 166, 175, 192, 199};
+
+// A rectangle holds an image: an opaque one is no flat box, a transparent one
+// has a good share of drawn pixels and leaves some transparent.
+TEST_F(ArtPictures, EveryRectangleHoldsAnImage) {
+  for (const auto& [file, rects] : Catalogue) {
+    const Decoded d = ByGame(file);
+    for (const Rect& r : rects) {
+      SCOPED_TRACE(r.name);
+      std::set<uint8_t> colours;
+      int drawn = 0, area = (r.x2 - r.x1 + 1) * (r.y2 - r.y1 + 1);
+      for (int y = r.y1; y <= r.y2; ++y)
+        for (int x = r.x1; x <= r.x2; ++x) {
+          colours.insert(d.At(x, y));
+          drawn += d.At(x, y) != 0;
+        }
+      EXPECT_GE(colours.size(), 4u) << "shaded, not a flat box";
+      if (r.packed) {
+        EXPECT_GT(drawn, area / 12) << "too little is drawn";
+        EXPECT_LT(drawn, area) << "nothing is left transparent";
+      } else {
+        EXPECT_GT(drawn, area * 9 / 10) << "an opaque image is mostly drawn";
+      }
+    }
+  }
+  const Decoded sheet = ByGame("engine");
+  for (int k = 0; k < 13; ++k) {
+    SCOPED_TRACE("letter " + std::to_string(k + 1));
+    std::set<uint8_t> colours;
+    for (int y = 125; y <= 163; ++y)
+      for (int x = LetterCutX[k]; x <= LetterCutX[k + 1] - 2; ++x) colours.insert(sheet.At(x, y));
+    EXPECT_GE(colours.size(), k == 7 ? 1u : 4u) << "the eighth letter may be the space between the words";
+  }
+  EXPECT_NE(sheet.At(60 + 15, 94 + 15), 0) << "the crosshair's centre pixel marks the aim";
+  const Decoded menuSheet = ByGame("mengine");
+  EXPECT_NE(menuSheet.At(80, 128), 0) << "the pointer's tip is its top-left pixel";
+  EXPECT_EQ(menuSheet.At(40, 153), 0) << "the highlight frames the button, it does not cover it";
+}
+
+// Columns that belong to two rectangles.
+TEST_F(ArtPictures, SharedColumnsSuitBothRectangles) {
+  const Decoded sheet = ByGame("engine"), street = ByGame("vorlane");
+  for (int y = 0; y <= 44; ++y) {
+    EXPECT_EQ(sheet.At(36, y), 0) << "child and saboteur share column 36, row " << y;
+    EXPECT_EQ(sheet.At(110, y), 0) << "woman and scientist share column 110, row " << y;
+  }
+  // Column 44 is the half-open door's right edge and the open door's left
+  // edge: the seam at both sides of the street's door.
+  for (int y = 0; y < 49; ++y) {
+    EXPECT_EQ(sheet.At(44, 45 + y), street.At(179, 121 + y)) << "row " << y;
+    EXPECT_EQ(sheet.At(44, 45 + y), street.At(135, 121 + y)) << "row " << y;
+  }
+  // Column 180 is the buttons' right edge and the largest burst's left edge:
+  // transparent to the burst, so the buttons' edge there is colour 0.
+  for (int y = 94; y <= 123; ++y) EXPECT_EQ(sheet.At(180, y), 0) << "row " << y;
+}
+
+// The door frames replace the street's door in place: their frame is the
+// street's frame, only the inside changes.
+TEST_F(ArtPictures, DoorFramesMatchTheStreetAroundTheDoor) {
+  const Decoded sheet = ByGame("engine"), street = ByGame("vorlane");
+  const int lefts[2] = {0, 44}, widths[2] = {45, 44};
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k == 0 ? "half open" : "open");
+    int differing = 0;
+    for (int y = 0; y < 49; ++y)
+      for (int x = 0; x < widths[k]; ++x) {
+        const bool frame = y < 2 || y >= 47 || x < 2 || x >= 43;
+        const bool same = sheet.At(lefts[k] + x, 45 + y) == street.At(135 + x, 121 + y);
+        if (frame) {
+          EXPECT_TRUE(same) << "frame pixel " << x << "," << y;
+        }
+        differing += !same;
+      }
+    EXPECT_GT(differing, 200) << "the door moves";
+  }
+}
+
+// The lit buttons are the failure picture's buttons with their light on.
+TEST_F(ArtPictures, LitButtonsMatchTheUnlitOnes) {
+  const Decoded sheet = ByGame("engine"), failure = ByGame("smrt");
+  const struct {
+    const char* name;
+    int sheetX, sheetY, screenX, screenY, width, height;
+  } buttons[] = {{"menu", 92, 94, 24, 82, 89, 13}, {"retry", 92, 107, 204, 82, 89, 17}};
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.name);
+    int differing = 0;
+    for (int y = 0; y < b.height; ++y)
+      for (int x = 0; x < b.width; ++x) {
+        const bool same = sheet.At(b.sheetX + x, b.sheetY + y) == failure.At(b.screenX + x, b.screenY + y);
+        if (x < 2 || y < 2 || x >= b.width - 2 || y >= b.height - 2) {
+          EXPECT_TRUE(same) << "edge " << x << "," << y;
+        }
+        differing += !same;
+      }
+    EXPECT_GT(differing, 10) << "lighting up shows";
+    EXPECT_LT(differing, b.width * b.height / 3) << "only the light changes";
+  }
+}
+
+// The letters wave over the failure picture's plain band in opaque boxes
+// whose background is that band's colour.
+TEST_F(ArtPictures, FailureLettersSitOnTheBandColour) {
+  const Decoded sheet = ByGame("engine"), failure = ByGame("smrt");
+  const uint8_t band = failure.At(30, 20);
+  for (int y = 20; y <= 67; ++y)
+    for (int x = 30; x <= 288; ++x) ASSERT_EQ(failure.At(x, y), band) << "the band is plain at " << x << "," << y;
+  for (int k = 0; k < 13; ++k) {
+    SCOPED_TRACE("letter " + std::to_string(k + 1));
+    int background = 0, area = 0;
+    for (int y = 125; y <= 163; ++y)
+      for (int x = LetterCutX[k]; x <= LetterCutX[k + 1] - 2; ++x) {
+        background += sheet.At(x, y) == band;
+        ++area;
+      }
+    EXPECT_GT(background, area / 10) << "the background around the letter is the band's colour";
+  }
+}
+
+}  // namespace
