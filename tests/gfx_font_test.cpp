@@ -26,7 +26,10 @@ class FontTest : public ScreenTest {
     UsePage(2);  // an exact heap block: ASan sees any write past the page
     ClearPage(0);
   }
-  void TearDown() override { EXPECT_EQ(platform::OpenFileCount(), 0); }
+  void TearDown() override {
+    EXPECT_EQ(platform::OpenFileCount(), 0);
+    ScreenTest::TearDown();
+  }
 
   platform::headless::Outcome LoadBytes(const Bytes& bytes, const std::string& name = "fonts\\test.fn") {
     dir.Write(name, bytes);

@@ -35,6 +35,7 @@ class PictureTest : public ScreenTest {
   }
   void TearDown() override {
     EXPECT_EQ(platform::OpenFileCount(), 0) << "the loader closes what it opens";
+    ScreenTest::TearDown();
   }
 
   // Writes the file and loads it; returns how the program ended (code 0 when

@@ -12,6 +12,7 @@
 
 #include "gfx/screen.h"
 #include "input/keyboard.h"
+#include "platform/heap.h"
 
 namespace {
 
@@ -164,4 +165,9 @@ void ScreenTest::SetUp() {
   ForgetGraphicsState();
   ForgetHeldKey();
   InitScreen();
+}
+
+void ScreenTest::TearDown() {
+  ForgetGraphicsState();
+  platform::HeapReset();
 }

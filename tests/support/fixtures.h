@@ -85,7 +85,10 @@ void ForgetGraphicsState();
 // A fresh headless machine with the screen started: the graphics state and a
 // held-back key code forgotten, then InitScreen (drawing to the screen memory,
 // ClipRect the whole screen, StartPalette read).
+// At the end it forgets the graphics state and gives every heap block back,
+// so that blocks a test still holds do not show as leaks under LeakSanitizer.
 class ScreenTest : public HeadlessTest {
  protected:
   void SetUp() override;
+  void TearDown() override;
 };
