@@ -6,6 +6,7 @@ namespace platform {
 
 namespace {
 uint32_t LastTicksRead = 0xFFFFFFFF;
+uint32_t ActivityAtLastRead = 0;
 }
 
 uint8_t HundredthsOfTicks(uint32_t ticks) {
@@ -17,15 +18,21 @@ uint8_t HundredthsOfTicks(uint32_t ticks) {
 uint8_t TimeHundredths() {
   ResetPollCount();
   uint32_t ticks = MachineTicks();
-  while (ticks == LastTicksRead) {
+  // Two reads in a row that see the same tick: the program is waiting for
+  // the clock, so let the machine idle until the next tick.
+  while (ticks == LastTicksRead && ActivityCount() == ActivityAtLastRead) {
     MachineIdle(IdleReason::Clock);
     ticks = MachineTicks();
   }
   LastTicksRead = ticks;
+  ActivityAtLastRead = ActivityCount();
   return HundredthsOfTicks(ticks % TicksPerDay);
 }
 
-void ClockReset() { LastTicksRead = 0xFFFFFFFF; }
+void ClockReset() {
+  LastTicksRead = 0xFFFFFFFF;
+  ActivityAtLastRead = ActivityCount();
+}
 
 uint32_t TimeOfDayTicks() { return MachineTicks() % TicksPerDay; }
 

@@ -9,8 +9,9 @@ inline constexpr uint32_t TicksPerDay = 1573040;
 
 // The hundredths-of-a-second field (0..99) of the time of day, derived from
 // the tick count as DOS does, so it advances in steps of 5 or 6. A read that
-// would see the same value as the read before it lets the machine idle until
-// the next tick (the game only polls the clock in busy waits).
+// follows another read with nothing else in between, and would see the same
+// value, lets the machine idle until the next tick (the game only reads the
+// clock in busy waits).
 uint8_t TimeHundredths();
 // Ticks since midnight, for seeding the random generator.
 uint32_t TimeOfDayTicks();

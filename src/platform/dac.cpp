@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/machine.h"
+
 namespace platform {
 
 namespace {
@@ -10,8 +12,14 @@ int WritePos = 0;  // entry * 3 + component
 int ReadPos = 0;
 }  // namespace
 
-void DacSetWriteIndex(uint8_t index) { WritePos = index * 3; }
-void DacSetReadIndex(uint8_t index) { ReadPos = index * 3; }
+void DacSetWriteIndex(uint8_t index) {
+  NoteActivity();
+  WritePos = index * 3;
+}
+void DacSetReadIndex(uint8_t index) {
+  NoteActivity();
+  ReadPos = index * 3;
+}
 
 void DacWriteData(uint8_t value) {
   Registers[WritePos] = value & 63;

@@ -30,5 +30,10 @@ uint32_t MachineRandomSeed();
 // clock read or refresh in between (a busy loop waiting on the mouse).
 void NotePoll();
 void ResetPollCount();
+// Shared: the program did something the machine sees other than reading the
+// clock (a poll, a colour register access, a page shown). Only a clock read
+// that follows another clock read with nothing in between is a busy wait.
+void NoteActivity();
+uint32_t ActivityCount();
 
 }  // namespace platform

@@ -7,9 +7,14 @@ namespace {
 // many polls in a row can only be a loop waiting for input.
 constexpr int IdlePollLimit = 200;
 int Polls = 0;
+uint32_t Activity = 0;
 }  // namespace
 
+void NoteActivity() { ++Activity; }
+uint32_t ActivityCount() { return Activity; }
+
 void NotePoll() {
+  NoteActivity();
   if (++Polls >= IdlePollLimit) {
     Polls = 0;
     MachineIdle(IdleReason::Poll);

@@ -27,6 +27,7 @@ uint8_t* ScreenMemory() { return Screen; }
 
 void WaitRefresh() {
   ResetPollCount();
+  NoteActivity();
   MachineWaitRefresh();
 }
 
