@@ -96,10 +96,11 @@ TEST_F(BriefingTest, AfterAWonMissionTheSlideIsCutTwoPixelsInsideTheEdge) {
       ASSERT_EQ(Pages[i], expected[i]) << "page " << i;
       edgeInk += FindColour(Pages[i], BriefingColour, 0, 0, 1, 199).Count;
     }
-    if (mission)
+    if (mission) {
       EXPECT_EQ(edgeInk, 0);
-    else
+    } else {
       EXPECT_GT(edgeInk, 0);
+    }
   }
 }
 

@@ -94,8 +94,12 @@ TEST_F(MenuTest, ButtonsActOnlyStrictlyInsideTheirBoundsWithTheLeftButtonAlone) 
     EXPECT_EQ(ScreenState, c.action == Start ? 1 : 0);
     EXPECT_EQ(Exited(outcome), c.action == Exit) << outcome.message;
     EXPECT_EQ(LastKey, c.action == PasswordEntry ? 13 : 0);
-    if (c.action == Start) EXPECT_TRUE(AllBlack()) << "faded out";
-    if (c.action == None) EXPECT_EQ(outcome.message, "time limit");
+    if (c.action == Start) {
+      EXPECT_TRUE(AllBlack()) << "faded out";
+    }
+    if (c.action == None) {
+      EXPECT_EQ(outcome.message, "time limit");
+    }
   }
 }
 
@@ -259,7 +263,9 @@ TEST_F(MenuTest, ThePasswordBoxShowsThePromptAndTheLetters) {
     EXPECT_EQ(page[81 * 320 + 181], fixture::Highlight);
     EXPECT_TRUE(ShowsText(page.data(), 204, 90, 255, "HESLO:"));
     const std::string typed = std::string("WELK").substr(0, std::min<size_t>(p, 4));
-    if (!typed.empty()) EXPECT_TRUE(ShowsText(page.data(), 197, 103, 255, typed));
+    if (!typed.empty()) {
+      EXPECT_TRUE(ShowsText(page.data(), 197, 103, 255, typed));
+    }
     EXPECT_EQ(FindColour(page, fixture::Cursor).Count, p == 7 ? 12 * 17 : 0) << "no pointer during the entry";
   }
   EXPECT_EQ(Pages[8][100 * 320 + 220], fixture::Menu) << "the next frame is the menu without the box";
