@@ -254,7 +254,9 @@ uint32_t MachineRandomSeed() { return TimeOfDayTicks(); }
 
 void MachineExit(int code, const std::string& message) {
   if (code != 0 && !message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
-  SDL_Quit();
+  // The display server takes the window back when the process ends. Closing
+  // SDL's connections first can bring up a late error from the server about
+  // the window just destroyed, which Xlib answers by exiting with code 1.
   std::exit(code);
 }
 
