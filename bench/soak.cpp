@@ -1,0 +1,131 @@
+// pg_soak: the built-in player plays the whole game again and again in one
+// process, each game on a fresh headless machine with its own seed. After
+// every game it reports the heap blocks and bytes still held (the game gives
+// every block back when it ends) and the process's resident memory; at every
+// menu page it checks that the blocks held are those of the first menu page
+// (the catalogue and the back page: every temporary sprite given back).
+// Usage: pg_soak [--games N] [--seed FIRST]. Exit code 0 when every game
+// ended normally with nothing held and the memory did not grow.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "bot.h"
+#include "game/program.h"
+#include "game_data.h"
+#include "platform/file.h"
+#include "platform/headless/headless.h"
+#include "platform/heap.h"
+
+namespace hl = platform::headless;
+
+namespace {
+
+// Resident memory of this process in KiB, from /proc/self/status.
+long ResidentKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmRSS:") {
+      long kib = 0;
+      status >> kib;
+      return kib;
+    }
+    status.ignore(1 << 16, '\n');
+  }
+  return -1;
+}
+
+// Resident memory may settle during the first games (allocator pools, the
+// file layer's tables); growth is measured from the end of this game on.
+constexpr int SettleGames = 3;
+// More than this from the settled figure to the last is growth.
+constexpr long GrowthLimitKiB = 512;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int games = 50;
+  uint32_t firstSeed = 1;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    std::string arg = argv[i];
+    if (arg == "--games")
+      games = std::atoi(argv[i + 1]);
+    else if (arg == "--seed")
+      firstSeed = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
+    else
+      bench::Fail("usage: pg_soak [--games N] [--seed FIRST]");
+  }
+  if (games < 1) bench::Fail("pg_soak: --games must be at least 1");
+
+  bool ok = true;
+  long settledKiB = -1, lastKiB = -1, startKiB = ResidentKiB();
+  uint32_t menuBlocks = 0, menuBytes = 0;
+  bool menuSeen = false;
+  uint64_t menuPages = 0, menuMismatches = 0;
+  std::printf("%5s %10s %5s %9s %7s %-16s %7s %7s %8s %6s\n", "game", "seed", "exit", "virtual_s", "pages",
+              "tries", "blocks", "bytes", "rss_kib", "real_s");
+  for (int g = 1; g <= games; ++g) {
+    hl::Config config;
+    config.dataDir = bench::GameDataDir();
+    config.seed = firstSeed + static_cast<uint32_t>(g - 1);
+    hl::Reset(config);
+    ResetProgramState();
+    runner::Bot bot;
+    hl::OnPageShown([&] {
+      bot.OnPage();
+      if (ScreenState != 0) return;
+      ++menuPages;
+      if (!menuSeen) {
+        menuSeen = true;
+        menuBlocks = platform::HeapBlocksHeld();
+        menuBytes = platform::HeapBytesHeld();
+      } else if (platform::HeapBlocksHeld() != menuBlocks || platform::HeapBytesHeld() != menuBytes) {
+        ++menuMismatches;
+      }
+    });
+    hl::OnInputWait([&] { bot.OnInputWait(); });
+
+    const auto began = std::chrono::steady_clock::now();
+    const hl::Outcome out = hl::Run(RunProgram);
+    const double realS = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    const uint32_t blocks = platform::HeapBlocksHeld(), bytes = platform::HeapBytesHeld();
+    const int openFiles = platform::OpenFileCount();
+    lastKiB = ResidentKiB();
+    if (g == SettleGames) settledKiB = lastKiB;
+
+    std::string tries;
+    for (int t : bot.Tries()) tries += (tries.empty() ? "" : ",") + std::to_string(t);
+    std::printf("%5d %10u %5s %9.1f %7llu %-16s %7u %7u %8ld %6.2f\n", g, *config.seed,
+                out.exited ? std::to_string(out.code).c_str() : "stop", static_cast<double>(out.ns) / 1e9,
+                static_cast<unsigned long long>(out.pages), tries.c_str(), blocks, bytes, lastKiB, realS);
+    if (!out.exited || out.code != 0) {
+      std::printf("      game %d did not end normally: %s\n", g, out.message.c_str());
+      ok = false;
+    }
+    if (bot.Tries().size() != 6) {
+      std::printf("      game %d: the player did not win all six missions\n", g);
+      ok = false;
+    }
+    if (blocks != 0 || bytes != 0 || openFiles != 0) {
+      std::printf("      game %d left %u heap blocks (%u bytes) and %d files open\n", g, blocks, bytes, openFiles);
+      ok = false;
+    }
+    std::fflush(stdout);
+  }
+
+  std::printf("\nmenu pages: %llu, heap at each: %u blocks, %u bytes; pages holding other figures: %llu\n",
+              static_cast<unsigned long long>(menuPages), menuBlocks, menuBytes,
+              static_cast<unsigned long long>(menuMismatches));
+  if (menuMismatches != 0) ok = false;
+  std::printf("resident memory: %ld KiB at start, %ld KiB after game %d, %ld KiB after game %d\n", startKiB,
+              settledKiB, SettleGames, lastKiB, games);
+  if (settledKiB >= 0 && lastKiB - settledKiB > GrowthLimitKiB) {
+    std::printf("resident memory grew by %ld KiB\n", lastKiB - settledKiB);
+    ok = false;
+  }
+  std::printf("%s\n", ok ? "soak: passed" : "soak: FAILED");
+  return ok ? 0 : 1;
+}
