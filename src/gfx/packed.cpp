@@ -83,6 +83,192 @@ struct RunReader {
   }
 };
 
+// Copies one opaque run of n >= 1 bytes. The runs of the game's sprites are a
+// few pixels to a few dozen long: a call to memcpy for each costs more than
+// the copy, so runs are moved as fixed-size words, the last one overlapping.
+template <size_t N>
+inline void CopyWord(uint8_t* d, const uint8_t* s) {
+  uint8_t word[N];
+  std::memcpy(word, s, N);
+  std::memcpy(d, word, N);
+}
+inline void CopyRun(uint8_t* d, const uint8_t* s, uint32_t n) {
+  if (n >= 16) {
+    for (uint32_t i = 16; i < n; i += 16) CopyWord<16>(d + i - 16, s + i - 16);
+    CopyWord<16>(d + n - 16, s + n - 16);
+  } else if (n >= 8) {
+    CopyWord<8>(d, s);
+    CopyWord<8>(d + n - 8, s + n - 8);
+  } else if (n >= 4) {
+    CopyWord<4>(d, s);
+    CopyWord<4>(d + n - 4, s + n - 4);
+  } else {
+    d[0] = s[0];
+    if (n > 1) d[1] = s[1];
+    if (n > 2) d[2] = s[2];
+  }
+}
+
+// Where the runs of a row can be read without testing for the block's end: a
+// row read up to column `limit` reads at most 2 * limit + 1 bytes (a control
+// byte and at most one pixel byte for each column it passes, and the control
+// byte that ends it), so a row that starts before the returned offset stays
+// inside the block. The game's rows always do, except near a block's end.
+inline uint32_t UncheckedEnd(uint32_t size, uint32_t limit) { return size > 2 * limit ? size - 2 * limit : 0; }
+
+// Draws `rows` whole rows of w pixels, their runs read one after another from
+// byte pos of the block on, at page offset `at` and the rows below it, all of
+// which lie inside the page. A run that overshoots its row is cut at the
+// row's end; a damaged run ends the drawing.
+void DrawWholeRows(const uint8_t* block, uint32_t size, uint32_t pos, uint32_t at, uint32_t w, uint32_t rows) {
+  // Locals throughout: a pixel store may alias any global, which would
+  // otherwise be read again after each run.
+  uint8_t* const page = DrawPage;
+  const uint32_t pitch = RowWidth;
+  const uint32_t unchecked = UncheckedEnd(size, w);
+  for (; rows > 0; --rows, at += pitch) {
+    uint8_t* d = page + at;
+    uint32_t room = w;
+    if (pos < unchecked) {
+      while (room > 0) {
+        uint32_t control = block[pos++];
+        uint32_t length = control >> 1;
+        // One test for both faults: a run of 0, or one past the row's end.
+        if (length - 1 >= room) break;
+        if ((control & 1) == 0) {
+          // A transparent run, then (in all but the longest stretches) an
+          // opaque one: both in one step.
+          d += length;
+          room -= length;
+          if (room == 0) break;
+          control = block[pos++];
+          length = control >> 1;
+          if (length - 1 >= room) break;
+          if ((control & 1) == 0) {
+            d += length;
+            room -= length;
+            continue;
+          }
+        }
+        CopyRun(d, block + pos, length);
+        pos += length;
+        d += length;
+        room -= length;
+      }
+      if (room == 0) continue;
+      // A damaged run: one of 0 ends the drawing, one past the row's end is
+      // cut there.
+      const uint32_t control = block[pos - 1];
+      const uint32_t length = control >> 1;
+      if (length == 0) return;
+      if (control & 1) {
+        CopyRun(d, block + pos, room);
+        pos += length;
+      }
+      continue;
+    }
+    RunReader runs{block, size, pos};
+    while (room > 0) {
+      if (!runs.Next()) return;
+      const uint32_t n = runs.length < room ? runs.length : room;
+      if (runs.opaque) CopyRun(d, runs.pixels, n);
+      d += n;
+      room -= n;
+    }
+    pos = runs.pos;
+  }
+}
+
+// Draws columns first .. limit - 1 (first < limit) of the row whose runs
+// start at byte pos, to page address d where column `first` lands. The caller
+// has made sure that pos lies before UncheckedEnd(size, limit). A damaged run
+// ends the row.
+inline void DrawCutRow(const uint8_t* block, uint32_t pos, uint8_t* d, uint32_t first, uint32_t limit) {
+  uint32_t room = limit - first;
+  uint32_t control, length;
+  // Pass over the runs that end before the first shown column; `first` counts
+  // down the columns still to pass. (A run of 0 also stops the pass.)
+  for (;;) {
+    control = block[pos++];
+    length = control >> 1;
+    if (length - 1 >= first) break;
+    first -= length;
+    if (control & 1) pos += length;
+  }
+  if (length == 0) return;
+  // The current run crosses or begins at the first shown column: draw from
+  // there, up to the limit.
+  uint32_t skip = first;
+  uint32_t n = length - skip;
+  for (;;) {
+    if (n >= room) {
+      if (control & 1) CopyRun(d, block + pos + skip, room);
+      return;
+    }
+    if (control & 1) {
+      CopyRun(d, block + pos + skip, n);
+      pos += length;
+    }
+    d += n;
+    room -= n;
+    control = block[pos++];
+    length = control >> 1;
+    if (length == 0) return;
+    n = length;
+    skip = 0;
+  }
+}
+
+// DrawCutRow for a row near the end of the block (or a damaged one): every run
+// is read through the checks of RunReader.
+void DrawCutRowChecked(const uint8_t* block, uint32_t size, uint32_t pos, uint8_t* d, uint32_t first,
+                       uint32_t limit) {
+  RunReader runs{block, size, pos};
+  uint32_t u = 0;
+  // 4.2 Pass over the runs that end before the first shown column.
+  if (!runs.Next()) return;
+  while (u + runs.length <= first) {
+    u += runs.length;
+    if (!runs.Next()) return;
+  }
+  // 4.3 The current run crosses or begins at the first shown column.
+  uint32_t length = runs.length - (first - u);
+  const uint8_t* pixels = runs.opaque ? runs.pixels + (first - u) : nullptr;
+  u = first;
+  // 4.4 Whole runs that end at or before the limit.
+  while (u < limit && u + length <= limit) {
+    if (pixels != nullptr) CopyRun(d, pixels, length);
+    d += length;
+    u += length;
+    if (u < limit) {
+      if (!runs.Next()) return;
+      length = runs.length;
+      pixels = runs.opaque ? runs.pixels : nullptr;
+    }
+  }
+  // 4.5 A last run that reaches past the limit.
+  if (u < limit && pixels != nullptr) CopyRun(d, pixels, limit - u);
+}
+
+// Draws columns first .. limit - 1 of `rows` rows from firstRow on, each row
+// from its own row table entry, at page offset `at` and the rows below it.
+void DrawCutRows(const uint8_t* block, uint32_t size, uint32_t firstRow, uint32_t rows, uint32_t at, uint32_t first,
+                 uint32_t limit) {
+  uint8_t* const page = DrawPage;
+  const uint32_t pitch = RowWidth;
+  const uint32_t unchecked = UncheckedEnd(size, limit);
+  // Rows whose table entry lies past the block's end are not drawn.
+  const uint32_t end = firstRow + rows < size / 2 ? firstRow + rows : size / 2;
+  for (uint32_t r = firstRow; r < end; ++r, at += pitch) {
+    // 4.1 The row starts where its row table entry says.
+    const uint32_t pos = block[2 * r] | (block[2 * r + 1] << 8);
+    if (pos < unchecked)
+      DrawCutRow(block, pos, page + at, first, limit);
+    else
+      DrawCutRowChecked(block, size, pos, page + at, first, limit);
+  }
+}
+
 // Writes count bytes at page address d, only those inside the page.
 void CopyToPage(int32_t d, const uint8_t* src, int32_t count) {
   int32_t lo = d < 0 ? 0 : d;
@@ -104,6 +290,13 @@ void DrawPacked(const Sprite& sprite, int16_t x, int16_t y) {
   if (DrawPage == nullptr || sprite.Data == nullptr) return;
   const int32_t w = sprite.Width, h = sprite.Height;
   RunReader runs{sprite.Data, sprite.Size, 2u * sprite.Height};
+  if (x >= 0 && y >= 0 && x + w <= ScreenWidth && y + h <= ScreenHeight) {
+    // Every row lies inside the page: no run needs testing against it, only
+    // against its row's end (which a damaged run could overshoot).
+    DrawWholeRows(sprite.Data, sprite.Size, runs.pos, RowOffset[y] + static_cast<uint32_t>(x),
+                  static_cast<uint32_t>(w), static_cast<uint32_t>(h));
+    return;
+  }
   for (int32_t r = 0; r < h; ++r) {
     int32_t d = PageAddress(x, y) + r * RowWidth;
     const int32_t end = d + w;
@@ -155,46 +348,18 @@ void DrawPackedClipped(const Sprite& sprite, int16_t x, int16_t y) {
   if (firstRow >= endRow || firstCol >= limit) return;
 
   const int32_t y0 = int32_t{y} + firstRow;
+  const uint32_t at = static_cast<uint32_t>(PageAddress(int32_t{x} + firstCol, y0));
+  const uint32_t shown = static_cast<uint32_t>(endRow - firstRow);
   const uint8_t* block = sprite.Data;
   const uint32_t size = sprite.Size;
-  for (int32_t k = 0; k < endRow - firstRow; ++k) {
-    const int32_t r = firstRow + k;
-    // 4.1 The row starts where its row table entry says.
-    if (2u * static_cast<uint32_t>(r) + 1 >= size) return;
-    RunReader runs{block, size, static_cast<uint32_t>(block[2 * r] | (block[2 * r + 1] << 8))};
-    int32_t d = PageAddress(int32_t{x} + firstCol, y0) + k * RowWidth;
-    int32_t u = 0;
-    // 4.2 Pass over the runs that end before the first shown column.
-    if (!runs.Next()) continue;
-    bool broken = false;
-    while (u + static_cast<int32_t>(runs.length) <= firstCol) {
-      u += static_cast<int32_t>(runs.length);
-      if (!runs.Next()) {
-        broken = true;
-        break;
-      }
-    }
-    if (broken) continue;
-    // 4.3 The current run crosses or begins at the first shown column.
-    int32_t length = static_cast<int32_t>(runs.length) - (firstCol - u);
-    const uint8_t* pixels = runs.opaque ? runs.pixels + (firstCol - u) : nullptr;
-    u = firstCol;
-    // 4.4 Whole runs that end at or before the limit.
-    while (u < limit && u + length <= limit) {
-      if (pixels != nullptr) std::memcpy(DrawPage + d, pixels, static_cast<size_t>(length));
-      d += length;
-      u += length;
-      if (u < limit) {
-        if (!runs.Next()) {
-          broken = true;
-          break;
-        }
-        length = static_cast<int32_t>(runs.length);
-        pixels = runs.opaque ? runs.pixels : nullptr;
-      }
-    }
-    if (broken) continue;
-    // 4.5 A last run that reaches past the limit.
-    if (u < limit && pixels != nullptr) std::memcpy(DrawPage + d, pixels, static_cast<size_t>(limit - u));
+  if (firstCol == 0 && limit == cols) {
+    // Cut at the top or the bottom only: whole rows, whose runs follow one
+    // another from the first shown row's table entry on.
+    if (2u * static_cast<uint32_t>(firstRow) + 1 >= size) return;
+    DrawWholeRows(block, size, static_cast<uint32_t>(block[2 * firstRow] | (block[2 * firstRow + 1] << 8)), at,
+                  static_cast<uint32_t>(cols), shown);
+    return;
   }
+  DrawCutRows(block, size, static_cast<uint32_t>(firstRow), shown, at, static_cast<uint32_t>(firstCol),
+              static_cast<uint32_t>(limit));
 }
