@@ -1,4 +1,4 @@
-// Part 3.6: font files, glyphs and text.
+// Font files, glyphs and text.
 #include <gtest/gtest.h>
 
 #include <cstring>

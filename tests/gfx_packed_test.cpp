@@ -1,4 +1,4 @@
-// Part 3.3: run-length sprites: packing, DrawPacked, DrawPackedClipped.
+// Run-length sprites: packing, DrawPacked, DrawPackedClipped.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -144,7 +144,7 @@ void ExpectWorkingBlock(int w, int h, uint32_t work) {
 }
 
 TEST_F(PackTest, WorkingBlockIsSizedForTheWorstRow) {
-  ExpectWorkingBlock(4, 2, 2 * 2 + 12);          // the spec's 16 bytes for even widths
+  ExpectWorkingBlock(4, 2, 2 * 2 + 12);          // 16 bytes: 2h + 3wh/2 for even widths
   ExpectWorkingBlock(5, 2, 2 * 2 + 2 * 8);       // (3 * 5 + 1) div 2 = 8 per row
   ExpectWorkingBlock(37, 20, 40 + 20 * 56);      // (111 + 1) div 2 = 56
   ExpectWorkingBlock(273, 53, 106 + 53 * 410);   // the game's largest: 21836
@@ -152,7 +152,7 @@ TEST_F(PackTest, WorkingBlockIsSizedForTheWorstRow) {
 
 TEST_F(PackTest, AlternatingOddRowsFillTheWorkingBlockExactly) {
   // 0 and colour alternating in rows of odd width: (3w + 1) div 2 bytes per
-  // row, one more every two rows than the spec's 3wh/2 estimate. Under ASan a
+  // row, one more every two rows than the 3wh/2 estimate. Under ASan a
   // working block of that estimate would be overrun.
   for (int w : {1, 3, 5, 37, 127, 255}) {
     for (int h : {1, 2, 3, 7}) {
@@ -474,7 +474,7 @@ TEST_F(ClippedDrawTest, DrawPackedOffThePageWritesOnlyInsideIt) {
 }
 
 TEST_F(ClippedDrawTest, VeryWideSpritesStayInsideTheClipRect) {
-  // Wider than 32767: the specified 16-bit sums wrap. Whatever they decide,
+  // Wider than 32767: the 16-bit sums wrap. Whatever they decide,
   // the draw writes only inside ClipRect and reads only inside the block.
   Bytes px(40000);
   for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint8_t>(i % 3 == 0 ? 0 : 1 + i % 250);

@@ -1,4 +1,4 @@
-// Part 3.4: colour registers, palettes and fades.
+// Colour registers, palettes and fades.
 #include <gtest/gtest.h>
 
 #include <cstring>

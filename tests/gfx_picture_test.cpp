@@ -1,4 +1,4 @@
-// Part 3.5: the PCX picture loader, valid and malformed files.
+// The PCX picture loader, valid and malformed files.
 #include <gtest/gtest.h>
 
 #include <cstring>

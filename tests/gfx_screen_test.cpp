@@ -1,4 +1,4 @@
-// Part 3.1: screen, pages, pixels, spans, boxes, clipping.
+// The screen, pages, pixels, spans, boxes, clipping.
 #include <gtest/gtest.h>
 
 #include <cstring>

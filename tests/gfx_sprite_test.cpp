@@ -1,4 +1,4 @@
-// Part 3.2: sprite records, capture and opaque drawing.
+// Sprite records, capture and opaque drawing.
 #include <gtest/gtest.h>
 
 #include <cstring>

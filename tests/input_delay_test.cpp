@@ -1,4 +1,4 @@
-// Part 4.2: WaitHundredths on the tick-stepped time of day.
+// WaitHundredths on the tick-stepped time of day.
 #include <gtest/gtest.h>
 
 #include "input/delay.h"

@@ -1,4 +1,4 @@
-// Part 4.2: keys, flushing and the waits on keys and buttons.
+// Keys, flushing and the waits on keys and buttons.
 #include <gtest/gtest.h>
 
 #include "input/keyboard.h"

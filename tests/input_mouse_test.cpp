@@ -1,4 +1,4 @@
-// Part 4.1: the mouse through the driver interface.
+// The mouse through the driver interface.
 #include <gtest/gtest.h>
 
 #include "input/mouse.h"

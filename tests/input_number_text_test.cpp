@@ -1,4 +1,4 @@
-// Part 4.2: NumberText.
+// NumberText: numbers as the game draws them.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -28,7 +28,7 @@ void LoadFont(std::string_view name);
 // only inside ClipRect.
 void DrawGlyph(int16_t x, int16_t y, uint8_t colour, uint8_t code, uint8_t clipped);
 // Draws the text from pen x, advancing by each glyph's width + 1. From font
-// files outside the spec's limits: a width or height above 10 counts as 10,
+// files outside the format's limits: a width or height above 10 counts as 10,
 // one of 0 draws nothing (advance 1); a code without a glyph (0, 123..255)
 // draws nothing and does not move the pen.
 void DrawText(int16_t x, int16_t y, uint8_t colour, std::string_view text, uint8_t clipped);

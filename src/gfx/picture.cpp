@@ -15,7 +15,7 @@ constexpr uint32_t HeaderBytes = 128;
 constexpr uint32_t PaletteBlockBytes = 769;
 constexpr uint8_t PaletteMarker = 12;
 
-// The decoder state of Part 3.5, in fixed storage.
+// The decoder's state, in fixed storage.
 struct Decoder {
   uint8_t buffer[BufferBytes];
   uint32_t delivered = 0;  // bytes the last read delivered
@@ -35,8 +35,8 @@ Decoder State;
 }  // namespace
 
 // Files are outside input, so no byte of one may lead the loader outside its
-// buffer or the page; for every file within the limits of Part 3.5 the result
-// is the specified one. Beyond them:
+// buffer or the page. A well-formed file decodes as the format says; beyond
+// that:
 // - a header shorter than 128 bytes is not a picture: the file is closed and
 //   skipped like one with a wrong header (nothing drawn, registers untouched);
 // - a pixel that falls outside the page (a picture larger than the page or

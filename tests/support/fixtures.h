@@ -13,7 +13,7 @@
 #include "gfx/font.h"
 #include "support/headless_fixture.h"
 
-// ---- PCX pictures (Part 3.5) ----
+// ---- PCX pictures ----
 
 // A valid 8-bit, one-plane PCX: the 128-byte header (manufacturer 10, version
 // 5, encoding 1, 8 bits, xmin = ymin = 0, xmax = width - 1, ymax = height - 1,
@@ -37,7 +37,7 @@ void AppendPcxRow(std::vector<uint8_t>& file, const uint8_t* row, int width);
 void AppendPcxPalette(std::vector<uint8_t>& file, const uint8_t* palette768_or_null,
                       bool withMarker = true);
 
-// ---- font files (Part 3.6) ----
+// ---- font files ----
 
 // A 12566-byte font file. Every glyph (codes 1..122) is width x height,
 // fully inked with ink (width and height are stored as given, even outside
