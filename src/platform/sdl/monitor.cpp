@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_opengl.h>
 
 #include <algorithm>
 #include <cstring>
@@ -58,6 +59,37 @@ void DrawPicture(SDL_Texture* target, const Rect& picture) {
   SDL_RenderCopy(Renderer, Scaled, nullptr, &dst);
 }
 
+// OpenGL done on the CPU (Mesa's llvmpipe, softpipe, swrast, as under Xvfb or
+// on a machine without a graphics driver) costs several times what SDL's own
+// software renderer does for the same picture.
+bool RendersGlInSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const GLubyte*(GLAPIENTRY*)(GLenum);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const char* name = getString ? reinterpret_cast<const char*>(getString(GL_RENDERER)) : nullptr;
+  if (name == nullptr) return false;
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (std::strstr(name, soft) != nullptr) return true;
+  return false;
+}
+
+SDL_Renderer* CreateRenderer() {
+  // The monitor keeps its own 70 Hz pace, so presenting does not wait for the
+  // host's vertical blank.
+  SDL_Renderer* renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (renderer != nullptr && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && RendersGlInSoftware(renderer)) {
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+  }
+  if (renderer == nullptr) {
+    // Straight to the window, not through a GL texture of the window.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  }
+  return renderer;
+}
+
 Rect PictureInOutput() {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(Renderer, &w, &h);
@@ -73,10 +105,7 @@ bool MonitorOpen(const char* title) {
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (Window == nullptr) return false;
   SDL_SetWindowMinimumSize(Window, PageWidth, PageHeight * 6 / 5);
-  // The monitor keeps its own 70 Hz pace, so presenting does not wait for the
-  // host's vertical blank.
-  Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_TARGETTEXTURE);
-  if (Renderer == nullptr) Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
+  Renderer = CreateRenderer();
   if (Renderer == nullptr) return false;
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(Renderer, &info) == 0) {
