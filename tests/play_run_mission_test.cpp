@@ -163,7 +163,7 @@ TEST_F(PauseTest, PBlinksTheSignFreezesPlayAndPResumesWithThePointerPutBack) {
 
   const auto [first, last] = PausedSpan();
   ASSERT_GT(first, 3000);
-  EXPECT_LT(first, 3000 + 230) << "the key is read after the frame in which it arrived";
+  EXPECT_LE(first, 3000 + 70) << "the key is read after the frame in which it arrived";
   EXPECT_GT(last, 5500) << "Escape and other keys do not end the pause";
   EXPECT_LE(last, 5500 + 670) << "P is read within a blink";
 
@@ -208,8 +208,10 @@ TEST_F(PauseTest, TheDownArrowPausesAndResumesLikeP) {
   At(MsToNs(7000), [] { PressKey(KeyEscape); });
   EXPECT_EQ(Play(), 1);
   const auto [first, last] = PausedSpan();
-  EXPECT_GT(first, 3000 + 100) << "two codes, read in two frames";
-  EXPECT_LT(first, 3000 + 340);
+  // Frames last one timer tick (55 ms): the second code is read a frame later
+  // than P would be.
+  EXPECT_GE(first, 3000 + 55) << "two codes, read in two frames";
+  EXPECT_LE(first, 3000 + 130);
   EXPECT_GT(last, 4500 + 500) << "0 at one look, 80 ('P') at the next";
   EXPECT_LE(last, 4500 + 1340);
 }
