@@ -7,6 +7,11 @@
 #include <vector>
 
 #include "game/briefing.h"
+#include "game/catalogue.h"
+#include "game/failure.h"
+#include "game/menu.h"
+#include "game/victory.h"
+#include "gfx/font.h"
 #include "game/missions.h"
 #include "game/program.h"
 #include "gfx/palette.h"
@@ -16,6 +21,8 @@
 #include "platform/video.h"
 #include "play/crowd.h"
 #include "play/frame.h"
+#include "play/popups.h"
+#include "play/run_mission.h"
 #include "support/game_fixtures.h"
 
 namespace {
@@ -71,8 +78,8 @@ class ProgramTest : public GameTest {
   // Runs the whole program; enter(screen, visit) is called on the first page
   // of each screen shown (visits counted from 1).
   platform::headless::Outcome Play(std::function<void(const std::string&, int)> enter,
-                                   std::initializer_list<std::string_view> leaveOut = {}) {
-    Restart(leaveOut, MsToNs(900000));
+                                   std::initializer_list<std::string_view> leaveOut = {}, int64_t untilMs = 900000) {
+    Restart(leaveOut, MsToNs(untilMs));
     platform::headless::OnPageShown([this, enter] {
       const std::string screen = Classify(platform::ScreenMemory());
       if (bot) shooter.OnPage();
@@ -295,6 +302,62 @@ TEST_F(ProgramTest, AMissingFontEndsTheProgramWithRunTimeError2) {
   EXPECT_TRUE(outcome.exited);
   EXPECT_EQ(outcome.code, 2);
   EXPECT_EQ(screens, (std::vector<std::string>{"menu", "dark"})) << "play loads the digits font";
+}
+
+TEST_F(ProgramTest, ResetProgramStatePutsTheGameBackToItsStartForAnotherRun) {
+  // Stopped on the failure screen, after play and a wave of the letters.
+  auto toFailure = [](const std::string& screen, int) {
+    if (screen == "menu") Click(100, 90, 100);
+    if (screen == "dark") After(10000, [] { PressKey(KeyEnter); });
+    if (screen == "play") After(3000, [] { PressKey(KeyEscape); });
+  };
+  const auto first = Play(toFailure, {}, 25000);
+  ASSERT_EQ(first.message, "time limit");
+  ASSERT_EQ(ScreenState, 11);
+  ASSERT_GT(WaveX, 0);
+  LetterY[1] = 99;  // wherever the wave stands
+  const std::vector<std::string> firstScreens = screens;
+
+  platform::headless::Reset();
+  ResetProgramState();
+  EXPECT_EQ(ScreenState, 0);
+  EXPECT_EQ(SkipBriefing, 0);
+  EXPECT_EQ(DrawPage, nullptr);
+  EXPECT_EQ(BackPageInUse, 0);
+  EXPECT_EQ(ClipRect.Right, 0);
+  EXPECT_EQ(RowWidth, 0);
+  EXPECT_EQ(RowOffset[199], 0);
+  EXPECT_EQ(MissionPalette.Rgb[100], 0);
+  EXPECT_EQ(MenuPalette.Rgb[100], 0);
+  EXPECT_EQ(CurrentFont.Glyphs[0].Width, 0);
+  EXPECT_EQ(TimeLeft, 0);
+  EXPECT_EQ(TargetsLeft, 0);
+  EXPECT_EQ(SlotCount, 0);
+  EXPECT_EQ(EnabledKinds[Saboteur], 0);
+  for (const PersonSlot& slot : CrowdSlot) {
+    EXPECT_EQ(slot.Active, 0);
+    EXPECT_EQ(slot.X, 0);
+    EXPECT_EQ(slot.Image.Data, nullptr);
+  }
+  for (const PopupSlot& popup : ScorePopup) EXPECT_EQ(popup.Active + popup.Y + popup.Text.Length, 0);
+  EXPECT_EQ(DoorState + PrevButtons + BurstFrame + BurstX + BurstY + LastKey, 0);
+  EXPECT_EQ(StreetPicture.Data, nullptr);
+  EXPECT_EQ(KindSprites[5].Format, 0);
+  EXPECT_EQ(FailureLetters[13].Width, 0);
+  EXPECT_EQ(MenuCursor.Size, 0);
+  EXPECT_EQ(ScreenCapture.Data, nullptr);
+  EXPECT_EQ(BriefingLines[19].Length, 0);
+  EXPECT_EQ(TypedPassword.Length, 0);
+  EXPECT_EQ(LetterY, LetterYStart);
+  EXPECT_EQ(WaveX + WaveDir, 0);
+  EXPECT_EQ(Bouncer[3].X, 0);
+
+  screens.clear();
+  visits.clear();
+  const auto second = Play(toFailure, {}, 25000);
+  EXPECT_EQ(second.message, first.message);
+  EXPECT_EQ(second.pages, first.pages) << "the same run again";
+  EXPECT_EQ(screens, firstScreens);
 }
 
 }  // namespace
