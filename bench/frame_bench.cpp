@@ -98,8 +98,8 @@ void BM_PageCopies(benchmark::State& state) {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Setup();
-  benchmark::RegisterBenchmark("frame/update", BM_Frame);
-  benchmark::RegisterBenchmark("frame/page_copies", BM_PageCopies);
+  bench::WithMinimum(benchmark::RegisterBenchmark("frame/update", BM_Frame));
+  bench::WithMinimum(benchmark::RegisterBenchmark("frame/page_copies", BM_PageCopies));
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -80,8 +80,8 @@ int main(int argc, char** argv) {
   for (const Picture& p : Files) {
     CheckSamePixels(p);
     const std::string label = "pcx/" + p.name.substr(7, p.name.size() - 11);
-    benchmark::RegisterBenchmark((label + "/ours").c_str(), Ours, &p);
-    benchmark::RegisterBenchmark((label + "/sdl").c_str(), Sdl, &p);
+    bench::WithMinimum(benchmark::RegisterBenchmark((label + "/ours").c_str(), Ours, &p));
+    bench::WithMinimum(benchmark::RegisterBenchmark((label + "/sdl").c_str(), Sdl, &p));
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -88,9 +88,9 @@ void BM_Memcpy(benchmark::State& state) {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Setup();
-  benchmark::RegisterBenchmark("present/ours", BM_Ours);
-  benchmark::RegisterBenchmark("present/sdl", BM_Sdl);
-  benchmark::RegisterBenchmark("present/memcpy", BM_Memcpy);
+  bench::WithMinimum(benchmark::RegisterBenchmark("present/ours", BM_Ours));
+  bench::WithMinimum(benchmark::RegisterBenchmark("present/sdl", BM_Sdl));
+  bench::WithMinimum(benchmark::RegisterBenchmark("present/memcpy", BM_Memcpy));
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -36,5 +36,10 @@ void BM_StartUp(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_StartUp)->Name("startup/to_menu")->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  bench::WithMinimum(benchmark::RegisterBenchmark("startup/to_menu", BM_StartUp))->Unit(benchmark::kMillisecond);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
