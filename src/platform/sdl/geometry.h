@@ -24,8 +24,10 @@ Rect PictureRect(int width, int height);
 
 // The whole multiples of the page size that the sharp pre-scale draws at for a
 // picture of width x height: the smallest that reach the picture's size in
-// each direction (at least 1), so the smooth final scale only shrinks, by
-// less than one page pixel's worth, and no row or column comes out uneven.
+// each direction (at least 1). The smooth final scale then only shrinks, for
+// a picture at least the page's size to no less than half, so each page pixel
+// keeps a solid middle and only its edges are blended: no blur, and no row or
+// column comes out thicker than its neighbours by more than that blend.
 Size PreScale(int width, int height);
 
 // The page pixel under point (x, y) of the area that holds `picture`; a point

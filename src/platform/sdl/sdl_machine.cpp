@@ -107,8 +107,9 @@ void SavePicture() {
   for (int n = 1; n <= 9999; ++n) {
     char name[32];
     std::snprintf(name, sizeof name, "plantguard-%04d.png", n);
+    // Any entry of that name, a broken link included, is taken.
     std::error_code error;
-    if (std::filesystem::exists(name, error) || error) continue;
+    if (std::filesystem::symlink_status(name, error).type() != std::filesystem::file_type::not_found) continue;
     if (!MonitorSavePicture(name)) std::fprintf(stderr, "Plant Guard: cannot save %s: %s\n", name, SDL_GetError());
     // Drawing the picture for the file may have disturbed the window's.
     NeedRedraw = true;
