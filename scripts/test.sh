@@ -1,9 +1,10 @@
 #!/bin/bash
-# Builds and runs every test: the release build, then the whole suite again
-# under AddressSanitizer and UBSan.
+# Builds and runs every test: each fuzz target for 20 seconds, then the
+# release build, then the whole suite again under AddressSanitizer and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
+bash scripts/fuzz.sh 20
 for preset in release asan; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"

@@ -1,0 +1,75 @@
+#!/bin/bash
+# Builds the benchmarks in the release build and runs them all, then prints
+# one table of figures and ratios against the goals: transparent sprites
+# against SDL2's run-length blit, picture decoding against SDL2_image,
+# presenting a page against SDL_BlitSurface and a plain copy, a whole mission
+# frame, start-up, and (where xvfb-run and xdotool are installed) the CPU use
+# of the game's window. Each figure is the fastest of several repetitions.
+# BENCH_RUN prefixes each benchmark command: on a busy machine, for instance,
+# BENCH_RUN="chrt -f 50" (as root) keeps other work off the measured core.
+# Usage: scripts/bench.sh [BUILD_DIR]   (default build/release)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/release}
+bash scripts/deps.sh
+cmake --preset release -B "$build" >/dev/null
+cmake --build "$build" -j 2 --target bench_sprites bench_pcx bench_present bench_frame bench_startup plantguard pg_assets
+
+results=$(mktemp -d)
+trap 'rm -rf "$results"' EXIT
+for name in sprites pcx present frame startup; do
+  echo "running bench_$name ..." >&2
+  ${BENCH_RUN:-} "$build/bench_$name" --benchmark_repetitions="${BENCH_REPETITIONS:-15}" --benchmark_min_time=0.02 \
+    --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
+    --benchmark_format=csv >"$results/$name.csv" 2>"$results/$name.log" ||
+    { cat "$results/$name.log" >&2; exit 1; }
+done
+cpu=""
+if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && [[ -x scripts/cpu_usage.sh ]]; then
+  echo "running scripts/cpu_usage.sh (about a minute) ..." >&2
+  cpu=$(bash scripts/cpu_usage.sh "$build" 2>/dev/null || true)
+fi
+
+# The fastest repetition of each benchmark, in microseconds: CPU time, and
+# real time for start-up.
+cat "$results"/*.csv | awk -F, -v cpu="$cpu" '
+  function us(v, unit) { return unit == "ns" ? v / 1000 : unit == "ms" ? v * 1000 : unit == "s" ? v * 1e6 : v }
+  $1 ~ /_min"$/ {
+    name = $1; gsub(/"/, "", name); sub(/_min$/, "", name)
+    t[name] = us(name ~ /^startup/ ? $3 : $4, $5)
+  }
+  function row(what, ours, ref, ratio, goal, met) {
+    printf "| %s | %s | %s | %s | %s | %s |\n", what, ours, ref, ratio, goal, met
+  }
+  function f(v) { return v >= 100 ? sprintf("%.0f", v) : sprintf("%.2f", v) }
+  END {
+    print "| Measure | Ours (µs) | Reference (µs) | Ratio | Goal | Met |"
+    print "|---|---|---|---|---|---|"
+    n = split("inside top bottom left right corners outside", cases, " ")
+    for (i = 1; i <= n; ++i) {
+      c = cases[i]; o = t["sprites/" c "/ours"]; s = t["sprites/" c "/sdl"]
+      need = c == "top" ? 2 : 1
+      row("17 sprites, " c " (SDL RLE blit)", f(o), f(s), sprintf("%.2fx", s / o), c == "top" ? ">= 2x" : "> 1x",
+          (c == "top" ? s / o >= need : s / o > need) ? "yes" : "no")
+    }
+    n = split("vorlane smrt engine brosk vitez menu mengine", pics, " ")
+    for (i = 1; i <= n; ++i) {
+      p = pics[i]; o = t["pcx/" p "/ours"]; s = t["pcx/" p "/sdl"]
+      row("decode " p ".obr (IMG_LoadPCX_RW)", f(o), f(s), sprintf("%.2fx", s / o), ">= 5x", s / o >= 5 ? "yes" : "no")
+    }
+    o = t["present/ours"]; s = t["present/sdl"]; m = t["present/memcpy"]
+    row("present a page (SDL_BlitSurface)", f(o), f(s), sprintf("%.2fx", s / o), ">= 1x", s / o >= 1 ? "yes" : "no")
+    row("present a page (memcpy of 256000 bytes)", f(o), f(m), sprintf("%.2fx slower", o / m), "<= 1.5x slower",
+        o / m <= 1.5 ? "yes" : "no")
+    u = t["frame/update"]; p = t["frame/page_copies"]
+    row("mission frame: UpdateFrame, 15 people, burst, 5 pop-ups, ShowPage", f(u), "", "", "", "")
+    row("of which the two full-page copies", f(p), "", sprintf("%.0f%% of the frame", 100 * p / u), "", "")
+    row("start-up to the first menu page (headless, real time)", f(t["startup/to_menu"]), "", "", "", "")
+    # Lines of scripts/cpu_usage.sh: "<what>: <n>% of one core over <s> s".
+    n = split(cpu, lines, "\n")
+    for (i = 1; i <= n; ++i) if (match(lines[i], /: [0-9.]+% of one core/)) {
+      what = substr(lines[i], 1, RSTART - 1); v = substr(lines[i], RSTART + 2); sub(/%.*/, "", v)
+      span = lines[i]; sub(/.*of one core/, "", span)
+      row("CPU of the window under Xvfb, " what span, v "% of a core", "", "", "< 5%", v + 0 < 5 ? "yes" : "no")
+    }
+  }'
