@@ -4,6 +4,10 @@
 // every block back when it ends) and the process's resident memory; at every
 // menu page it checks that the blocks held are those of the first menu page
 // (the catalogue and the back page: every temporary sprite given back).
+// Besides the player's own moves, every game pauses and resumes mission 2 and
+// abandons mission 3 once (the player then retries it from the failure
+// screen), so the two temporary sprites, the pause backup and the failure
+// screen's capture, are made and given back in every game.
 // Usage: pg_soak [--games N] [--seed FIRST]. Exit code 0 when every game
 // ended normally with nothing held and the memory did not grow.
 #include <chrono>
@@ -18,6 +22,9 @@
 #include "platform/file.h"
 #include "platform/headless/headless.h"
 #include "platform/heap.h"
+#include "game/failure.h"
+#include "play/frame.h"
+#include "play/run_mission.h"
 
 namespace hl = platform::headless;
 
@@ -37,6 +44,8 @@ long ResidentKiB() {
   }
   return -1;
 }
+
+constexpr uint16_t KeyP = 0x1970, KeyEscape = 0x011B;
 
 // Resident memory may settle during the first games (allocator pools, the
 // file layer's tables); growth is measured from the end of this game on.
@@ -74,8 +83,27 @@ int main(int argc, char** argv) {
     hl::Reset(config);
     ResetProgramState();
     runner::Bot bot;
+    bool paused = false, abandoned = false;
+    bool backupSeen = false, captureSeen = false;  // the temporary sprites, while in use
+    int16_t lastTime = 0;
+    int playPages = 0;  // pages in a row on which the mission clock moved: frames of play
     hl::OnPageShown([&] {
       bot.OnPage();
+      playPages = ScreenState >= 1 && ScreenState <= 6 && TimeLeft != lastTime ? playPages + 1 : 0;
+      lastTime = TimeLeft;
+      if (ScreenState == 2 && !paused && playPages == 50) {
+        paused = true;
+        hl::At(hl::NowNs() + hl::MsToNs(10), [] { hl::PressKey(KeyP); });
+        hl::At(hl::NowNs() + hl::MsToNs(2000), [&backupSeen] {
+          backupSeen = PauseBackup.Data != nullptr;
+          hl::PressKey(KeyP);
+        });
+      }
+      if (ScreenState == 11 && ScreenCapture.Data != nullptr) captureSeen = true;
+      if (ScreenState == 3 && !abandoned && playPages == 50) {
+        abandoned = true;
+        hl::At(hl::NowNs() + hl::MsToNs(10), [] { hl::PressKey(KeyEscape); });
+      }
       if (ScreenState != 0) return;
       ++menuPages;
       if (!menuSeen) {
@@ -105,8 +133,9 @@ int main(int argc, char** argv) {
       std::printf("      game %d did not end normally: %s\n", g, out.message.c_str());
       ok = false;
     }
-    if (bot.Tries().size() != 6) {
-      std::printf("      game %d: the player did not win all six missions\n", g);
+    if (bot.Tries().size() != 6 || !backupSeen || !captureSeen) {
+      std::printf("      game %d: the player did not win all six missions, or no pause or failure screen was seen\n",
+                  g);
       ok = false;
     }
     if (blocks != 0 || bytes != 0 || openFiles != 0) {
