@@ -17,12 +17,12 @@
 #include <string>
 
 #include "bot.h"
+#include "game/failure.h"
 #include "game/program.h"
 #include "game_data.h"
 #include "platform/file.h"
 #include "platform/headless/headless.h"
 #include "platform/heap.h"
-#include "game/failure.h"
 #include "play/frame.h"
 #include "play/run_mission.h"
 
