@@ -15,22 +15,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-class FontTest : public ScreenTest {
+class FontTest : public FileScreenTest {
  protected:
-  void SetUp() override {
-    platform::headless::Config config;
-    config.dataDir = dir.Path();
-    platform::headless::Reset(config);
-    ForgetGraphicsState();
-    InitScreen();
-    UsePage(2);  // an exact heap block: ASan sees any write past the page
-    ClearPage(0);
-  }
-  void TearDown() override {
-    EXPECT_EQ(platform::OpenFileCount(), 0);
-    ScreenTest::TearDown();
-  }
-
   platform::headless::Outcome LoadBytes(const Bytes& bytes, const std::string& name = "fonts\\test.fn") {
     dir.Write(name, bytes);
     return platform::headless::Run([&] { LoadFont(name); });
@@ -42,7 +28,6 @@ class FontTest : public ScreenTest {
   }
   uint8_t At(int x, int y) const { return DrawPage[y * 320 + x]; }
 
-  TempDir dir;
 };
 
 // Glyph c: width 1 + c % 10, height 1 + c % 7, fully inked; code 32 (space)

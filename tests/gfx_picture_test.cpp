@@ -18,24 +18,14 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-class PictureTest : public ScreenTest {
+class PictureTest : public FileScreenTest {
  protected:
   void SetUp() override {
-    platform::headless::Config config;
-    config.dataDir = dir.Path();
-    platform::headless::Reset(config);
-    ForgetGraphicsState();
-    InitScreen();
-    UsePage(2);  // an exact 64000-byte heap block: ASan sees any write past it
-    ClearPage(0);
+    FileScreenTest::SetUp();
     // Registers in a known state, to see whether the loader touched them.
     platform::DacSetWriteIndex(0);
     for (int i = 0; i < 768; ++i) platform::DacWriteData(static_cast<uint8_t>(i % 61));
     std::memcpy(registersBefore, platform::DacRegisters(), 768);
-  }
-  void TearDown() override {
-    EXPECT_EQ(platform::OpenFileCount(), 0) << "the loader closes what it opens";
-    ScreenTest::TearDown();
   }
 
   // Writes the file and loads it; returns how the program ended (code 0 when
@@ -54,7 +44,6 @@ class PictureTest : public ScreenTest {
   }
   uint8_t At(int x, int y) const { return DrawPage[y * 320 + x]; }
 
-  TempDir dir;
   uint8_t registersBefore[768];
 };
 

@@ -12,6 +12,7 @@
 
 #include "gfx/screen.h"
 #include "input/keyboard.h"
+#include "platform/file.h"
 #include "platform/heap.h"
 
 namespace {
@@ -170,4 +171,20 @@ void ScreenTest::SetUp() {
 void ScreenTest::TearDown() {
   ForgetGraphicsState();
   platform::HeapReset();
+}
+
+void FileScreenTest::SetUp() {
+  platform::headless::Config config;
+  config.dataDir = dir.Path();
+  platform::headless::Reset(config);
+  ForgetGraphicsState();
+  ForgetHeldKey();
+  InitScreen();
+  UsePage(2);
+  ClearPage(0);
+}
+
+void FileScreenTest::TearDown() {
+  EXPECT_EQ(platform::OpenFileCount(), 0) << "what is opened is closed";
+  ScreenTest::TearDown();
 }

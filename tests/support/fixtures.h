@@ -92,3 +92,13 @@ class ScreenTest : public HeadlessTest {
   void SetUp() override;
   void TearDown() override;
 };
+
+// ScreenTest on a machine whose data directory is a fresh temporary one,
+// drawing to a cleared back page: an exact 64000-byte heap block, so ASan sees
+// any write past it. Every file a test opens must be closed by the end.
+class FileScreenTest : public ScreenTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  TempDir dir;
+};
