@@ -1,12 +1,17 @@
 // Picture decoding: each of the game's built pictures decoded by LoadPicture
 // (through the platform's files, from the page cache) and by SDL2_image's
 // IMG_LoadPCX_RW (from the bytes in memory). Each pair is first checked to
-// give the same pixels and colours.
+// give the same pixels and colours. LoadPicture of a 2 x 2 picture measures
+// what loading costs besides decoding (opening, reading and closing the file,
+// writing the colour registers), for figures net of it.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -68,6 +73,29 @@ void Sdl(benchmark::State& state, const Picture* p) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(p->bytes.size()));
 }
 
+// A 2 x 2 picture in a scratch directory, by its absolute path.
+std::string TinyPicture() {
+  std::string dir = (std::filesystem::temp_directory_path() / "pg_bench_XXXXXX").string();
+  if (mkdtemp(dir.data()) == nullptr) bench::Fail("cannot make a scratch directory");
+  std::vector<uint8_t> bytes(128, 0);
+  bytes[0] = 10;
+  bytes[3] = 8;
+  bytes[8] = bytes[10] = 1;  // xmax = ymax = 1
+  bytes.insert(bytes.end(), {1, 2, 3, 4, 12});
+  bytes.resize(bytes.size() + 768, 0);
+  const std::string path = dir + "/tiny.obr";
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+void FileCost(benchmark::State& state, const std::string* path) {
+  for (auto _ : state) {
+    LoadPicture(0, 0, *path);
+    benchmark::ClobberMemory();
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,7 +111,10 @@ int main(int argc, char** argv) {
     bench::WithMinimum(benchmark::RegisterBenchmark((label + "/ours").c_str(), Ours, &p));
     bench::WithMinimum(benchmark::RegisterBenchmark((label + "/sdl").c_str(), Sdl, &p));
   }
+  const std::string tiny = TinyPicture();
+  bench::WithMinimum(benchmark::RegisterBenchmark("pcx/file_cost/ours", FileCost, &tiny));
   benchmark::RunSpecifiedBenchmarks();
+  std::filesystem::remove_all(std::filesystem::path(tiny).parent_path());
   benchmark::Shutdown();
   return 0;
 }

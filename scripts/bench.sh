@@ -52,10 +52,15 @@ cat "$results"/*.csv | awk -F, -v cpu="$cpu" '
       row("17 sprites, " c " (SDL RLE blit)", f(o), f(s), sprintf("%.2fx", s / o), c == "top" ? ">= 2x" : "> 1x",
           (c == "top" ? s / o >= need : s / o > need) ? "yes" : "no")
     }
+    # LoadPicture reads a file; SDL_image decodes bytes in memory. The net
+    # figure leaves out what loading a 2 x 2 picture file costs.
+    fixed = t["pcx/file_cost/ours"]
+    row("LoadPicture of a 2 x 2 picture file (opening, reading, closing, colours)", f(fixed), "", "", "", "")
     n = split("vorlane smrt engine brosk vitez menu mengine", pics, " ")
     for (i = 1; i <= n; ++i) {
       p = pics[i]; o = t["pcx/" p "/ours"]; s = t["pcx/" p "/sdl"]
-      row("decode " p ".obr (IMG_LoadPCX_RW)", f(o), f(s), sprintf("%.2fx", s / o), ">= 5x", s / o >= 5 ? "yes" : "no")
+      row("decode " p ".obr (IMG_LoadPCX_RW from memory); ours with the file, and net", f(o) " (net " f(o - fixed) ")",
+          f(s), sprintf("%.2fx (net %.2fx)", s / o, s / (o - fixed)), ">= 5x net", s / (o - fixed) >= 5 ? "yes" : "no")
     }
     o = t["present/ours"]; s = t["present/sdl"]; m = t["present/memcpy"]
     row("present a page (SDL_BlitSurface)", f(o), f(s), sprintf("%.2fx", s / o), ">= 1x", s / o >= 1 ? "yes" : "no")
