@@ -312,7 +312,7 @@ void DrawPackedClipped(const Sprite& sprite, int16_t x, int16_t y) {
   if (DrawPage == nullptr || sprite.Data == nullptr) return;
   const int16_t left = ClipRect.Left, top = ClipRect.Top, right = ClipRect.Right, bottom = ClipRect.Bottom;
   const int16_t w = static_cast<int16_t>(sprite.Width), h = static_cast<int16_t>(sprite.Height);
-  // Sums and comparisons of 16-bit signed integers, as specified. For sprites
+  // Sums and comparisons of 16-bit signed integers, as the format defines them. For sprites
   // up to 32448 pixels wide and tall (the game's are at most 320 x 200) they
   // never overflow where they are evaluated, and give exactly the pixels of
   // the sprite inside ClipRect.
