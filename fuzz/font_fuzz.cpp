@@ -15,27 +15,11 @@
 #include "gfx/screen.h"
 #include "platform/file.h"
 
-namespace {
-
-// Reads the input front to back; missing bytes read as 0.
-struct Input {
-  const uint8_t* data;
-  size_t size;
-  size_t at = 0;
-  uint8_t Byte() { return at < size ? data[at++] : 0; }
-  int16_t Word() {
-    const uint8_t lo = Byte();
-    return static_cast<int16_t>(lo | (Byte() << 8));
-  }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Input in{data, size};
+  fuzz::Input in{data, size};
   std::string text(in.Byte(), '\0');
   for (char& c : text) c = static_cast<char>(in.Byte());
-  const int16_t x = in.Word(), y = in.Word();
+  const int16_t x = static_cast<int16_t>(in.Word()), y = static_cast<int16_t>(in.Word());
   const uint8_t colour = in.Byte(), clipped = in.Byte();
   const int16_t left = static_cast<int16_t>(in.Byte() * ScreenWidth / 256);
   const int16_t top = static_cast<int16_t>(in.Byte() * ScreenHeight / 256);

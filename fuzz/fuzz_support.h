@@ -19,6 +19,18 @@ void WriteDataFile(const std::string& relative, const uint8_t* data, size_t size
 // values; runs body on it and returns how it ended.
 platform::headless::Outcome RunOnFreshMachine(const std::function<void()>& body);
 
+// Reads the input front to back; bytes past its end read as 0.
+struct Input {
+  const uint8_t* data;
+  size_t size;
+  size_t at = 0;
+  uint8_t Byte() { return at < size ? data[at++] : 0; }
+  uint16_t Word() {
+    const uint8_t lo = Byte();
+    return static_cast<uint16_t>(lo | (Byte() << 8));
+  }
+};
+
 // A broken promise of the code under test: reports it and aborts, which
 // libFuzzer keeps as a crash with its input.
 [[noreturn]] void Fail(const std::string& what);

@@ -17,17 +17,6 @@
 
 namespace {
 
-struct Input {
-  const uint8_t* data;
-  size_t size;
-  size_t at = 0;
-  uint8_t Byte() { return at < size ? data[at++] : 0; }
-  uint16_t Word() {
-    const uint8_t lo = Byte();
-    return static_cast<uint16_t>(lo | (Byte() << 8));
-  }
-};
-
 // The page as the draw must leave it: the sprite's non-zero pixels at
 // (x, y) wherever `keep` says, the background everywhere else.
 template <typename Keep>
@@ -48,7 +37,7 @@ const std::vector<uint8_t>& Expected(const std::vector<uint8_t>& background, con
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Input in{data, size};
+  fuzz::Input in{data, size};
   const int w = 1 + in.Word() % 400;
   const int h = 1 + in.Byte() % 220;
   const int16_t x = static_cast<int16_t>(in.Word()), y = static_cast<int16_t>(in.Word());
