@@ -3,15 +3,11 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "text_source.h"
+
 namespace art {
 
 namespace {
-
-std::string Trim(const std::string& s) {
-  const size_t a = s.find_first_not_of(" \t\r");
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
-}
 
 int CodeOf(const std::string& spec, bool byNumber, const std::string& where) {
   int code = -1;

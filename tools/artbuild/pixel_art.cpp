@@ -7,15 +7,11 @@
 #include <stdexcept>
 #include <vector>
 
+#include "text_source.h"
+
 namespace art {
 
 namespace {
-
-std::string Trim(const std::string& s) {
-  const size_t a = s.find_first_not_of(" \t\r");
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
-}
 
 struct Ink {
   uint8_t colour = 0;
