@@ -27,8 +27,6 @@ int CodeOf(const std::string& spec, bool byNumber, const std::string& where) {
 }  // namespace
 
 FontSource FontSource::Load(const std::string& path) {
-  std::ifstream file(path);
-  if (!file) throw std::runtime_error("cannot read " + path);
   FontSource font;
   int fallback = 0;
   bool lowerAsCapitals = false;
@@ -59,16 +57,10 @@ FontSource FontSource::Load(const std::string& path) {
     code = 0;
   };
 
-  std::string raw;
-  for (int number = 1; std::getline(file, raw); ++number) {
-    const std::string where = path + ":" + std::to_string(number);
-    const std::string line = Trim(raw);
-    if (!line.empty() && line[0] == ';') continue;
+  ReadSourceLines(path, [&](const std::string& line, int number, const std::string& where) {
     if (line.empty()) {
       finish();
-      continue;
-    }
-    if (code != 0) {
+    } else if (code != 0) {
       rows.push_back(line);
     } else if (line.rfind("glyph ", 0) == 0 || line.rfind("code ", 0) == 0) {
       const bool byNumber = line[0] == 'c';
@@ -81,7 +73,7 @@ FontSource FontSource::Load(const std::string& path) {
     } else {
       throw std::runtime_error(where + ": cannot read '" + line + "'");
     }
-  }
+  });
   finish();
 
   for (int c = 'a'; c <= 'z' && lowerAsCapitals; ++c)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -67,8 +66,6 @@ uint8_t ShadedColour(const std::vector<std::string>& rows, int x, int y, const I
 }  // namespace
 
 std::map<std::string, Canvas> LoadPixelArt(const std::string& path, const PaletteSource& palette) {
-  std::ifstream file(path);
-  if (!file) throw std::runtime_error("cannot read " + path);
   std::map<char, Ink> legend;
   std::map<std::string, Canvas> images;
   enum class Part { None, Legend, Image } part = Part::None;
@@ -98,20 +95,12 @@ std::map<std::string, Canvas> LoadPixelArt(const std::string& path, const Palett
     part = Part::None;
   };
 
-  std::string raw;
-  for (int number = 1; std::getline(file, raw); ++number) {
-    const std::string where = path + ":" + std::to_string(number);
-    const std::string line = Trim(raw);
-    if (!line.empty() && line[0] == ';') continue;
+  ReadSourceLines(path, [&](const std::string& line, int number, const std::string& where) {
     if (line.empty()) {
       finish();
-      continue;
-    }
-    if (part == Part::Image) {
+    } else if (part == Part::Image) {
       rows.push_back(line);
-      continue;
-    }
-    if (line == "legend") {
+    } else if (line == "legend") {
       part = Part::Legend;
     } else if (line.rfind("image ", 0) == 0) {
       part = Part::Image;
@@ -122,7 +111,7 @@ std::map<std::string, Canvas> LoadPixelArt(const std::string& path, const Palett
     } else {
       throw std::runtime_error(where + ": cannot read '" + line + "'");
     }
-  }
+  });
   finish();
   return images;
 }
