@@ -23,6 +23,7 @@
 #include "platform/file.h"
 #include "platform/headless/headless.h"
 #include "platform/heap.h"
+#include "platform/pc_keys.h"
 #include "play/frame.h"
 #include "play/run_mission.h"
 
@@ -45,7 +46,8 @@ long ResidentKiB() {
   return -1;
 }
 
-constexpr uint16_t KeyP = 0x1970, KeyEscape = 0x011B;
+constexpr uint16_t KeyP = platform::KeyOfChar('p');
+using platform::KeyEscape;
 
 // Resident memory may settle during the first games (allocator pools, the
 // file layer's tables); growth is measured from the end of this game on.

@@ -13,6 +13,7 @@
 #include "platform/heap.h"
 #include "platform/headless/headless.h"
 #include "platform/mouse.h"
+#include "platform/pc_keys.h"
 #include "platform/video.h"
 #include "play/run_mission.h"
 #include "support/game_fixtures.h"
@@ -25,7 +26,10 @@ using platform::headless::MsToNs;
 using platform::headless::PressKey;
 using platform::headless::SetButtons;
 
-constexpr uint16_t KeyEnter = 0x1C0D, KeyEscape = 0x011B, KeyBackspace = 0x0E08, KeyF12 = 0x5800;
+using platform::KeyBackspace;
+using platform::KeyEnter;
+using platform::KeyEscape;
+constexpr uint16_t KeyF12 = platform::PcKey(0x58, 0);
 
 class MenuTest : public GameTest {
  protected:

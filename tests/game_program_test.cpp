@@ -18,6 +18,7 @@
 #include "gfx/screen.h"
 #include "platform/heap.h"
 #include "platform/headless/headless.h"
+#include "platform/pc_keys.h"
 #include "platform/video.h"
 #include "play/crowd.h"
 #include "play/frame.h"
@@ -34,7 +35,8 @@ using platform::headless::NowNs;
 using platform::headless::PressKey;
 using platform::headless::SetButtons;
 
-constexpr uint16_t KeyEnter = 0x1C0D, KeyEscape = 0x011B;
+using platform::KeyEnter;
+using platform::KeyEscape;
 
 // What a page shows, from its main colour.
 std::string Classify(const uint8_t* page) {

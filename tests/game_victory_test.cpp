@@ -12,6 +12,7 @@
 #include "input/keyboard.h"
 #include "platform/dac.h"
 #include "platform/headless/headless.h"
+#include "platform/pc_keys.h"
 #include "platform/video.h"
 #include "support/game_fixtures.h"
 
@@ -74,7 +75,7 @@ TEST_F(VictoryTest, ThreeCopiesBounceFromTheirStartUntilAKey) {
     if (drawn.size() == 1) PressKey(0x1E61);  // typed during the fade-in: discarded
     if (drawn.size() == 100) SetButtons(1);   // a click does nothing
     if (drawn.size() == 101) SetButtons(0);
-    if (drawn.size() == LoopFrames + 1) PressKey(0x1C0D);
+    if (drawn.size() == LoopFrames + 1) PressKey(platform::KeyEnter);
   });
   const auto outcome = Run([] { VictoryScreen(); });
   ASSERT_TRUE(outcome.exited) << outcome.message;
@@ -122,7 +123,7 @@ TEST_F(VictoryTest, TheScreenStartsBlackAndFadesInTheVictoryColours) {
     blackAtPage.push_back(std::all_of(regs, regs + 768, [](uint8_t c) { return c == 0; }));
     if (blackAtPage.size() == 2) {
       EXPECT_TRUE(RegistersAt(VictoryPalette.Rgb, 60));
-      PressKey(0x1C0D);
+      PressKey(platform::KeyEnter);
     }
   });
   ASSERT_TRUE(Run([] { VictoryScreen(); }).exited);

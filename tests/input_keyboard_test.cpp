@@ -5,6 +5,7 @@
 #include "input/mouse.h"
 #include "platform/headless/headless.h"
 #include "platform/keyboard.h"
+#include "platform/pc_keys.h"
 #include "support/headless_fixture.h"
 
 namespace {
@@ -20,11 +21,11 @@ class KeyboardTest : public HeadlessTest {
   }
 };
 
-constexpr uint16_t KeyA = 0x1E61;      // 'a'
-constexpr uint16_t KeyEnter = 0x1C0D;
-constexpr uint16_t KeyEscape = 0x011B;
-constexpr uint16_t KeyUp = 0x4800;     // no character code
-constexpr uint16_t KeyF1 = 0x3B00;
+constexpr uint16_t KeyA = platform::KeyOfChar('a');
+using platform::KeyEnter;
+using platform::KeyEscape;
+using platform::KeyUp;  // no character code
+constexpr uint16_t KeyF1 = platform::KeyF(1);
 
 TEST_F(KeyboardTest, PlainKeys) {
   EXPECT_FALSE(KeyWaiting());

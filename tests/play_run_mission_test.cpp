@@ -9,6 +9,7 @@
 #include "platform/dac.h"
 #include "platform/headless/headless.h"
 #include "platform/mouse.h"
+#include "platform/pc_keys.h"
 #include "platform/video.h"
 #include "play/frame.h"
 #include "play/run_mission.h"
@@ -22,7 +23,9 @@ using platform::headless::MsToNs;
 using platform::headless::PressKey;
 using platform::headless::SetButtons;
 
-constexpr uint16_t KeyP = 0x1950, Keyp = 0x1970, KeyEscape = 0x011B, KeyDown = 0x5000;
+using platform::KeyDown;
+using platform::KeyEscape;
+constexpr uint16_t KeyP = platform::KeyOfChar('P'), Keyp = platform::KeyOfChar('p');
 
 class RunMissionTest : public GameTest {
  protected:

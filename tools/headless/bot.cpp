@@ -6,6 +6,7 @@
 #include "game/program.h"
 #include "platform/headless/headless.h"
 #include "platform/mouse.h"
+#include "platform/pc_keys.h"
 #include "play/crowd.h"
 #include "play/frame.h"
 
@@ -105,7 +106,7 @@ void Bot::OnPage() {
     case Phase::Victory:
       // The screen empties the keyboard once its picture is in; a key pressed
       // after that ends it.
-      if (++victoryPages_ % 10 == 3) hl::PressKey(0x2D78);
+      if (++victoryPages_ % 10 == 3) hl::PressKey(platform::KeyOfChar('x'));
       break;
   }
 }

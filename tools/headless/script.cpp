@@ -4,6 +4,8 @@
 #include <map>
 #include <sstream>
 
+#include "platform/pc_keys.h"
+
 namespace runner {
 
 namespace {
@@ -29,10 +31,12 @@ std::string RestOfLine(const std::string& line, const std::string& verb) {
 }  // namespace
 
 bool KeyCode(const std::string& name, uint16_t& code) {
+  using namespace platform;
   static const std::map<std::string, uint16_t> Named = {
-      {"Enter", 0x1C0D}, {"Escape", 0x011B}, {"Backspace", 0x0E08}, {"Tab", 0x0F09},  {"Up", 0x4800},
-      {"Down", 0x5000},  {"Left", 0x4B00},   {"Right", 0x4D00},     {"Home", 0x4700}, {"End", 0x4F00},
-      {"PgUp", 0x4900},  {"PgDn", 0x5100},   {"Ins", 0x5200},       {"Del", 0x5300},  {"F11", 0x8500}};
+      {"Enter", KeyEnter}, {"Escape", KeyEscape}, {"Backspace", KeyBackspace}, {"Tab", KeyTab},
+      {"Up", KeyUp},       {"Down", KeyDown},     {"Left", KeyLeft},           {"Right", KeyRight},
+      {"Home", KeyHome},   {"End", KeyEnd},       {"PgUp", KeyPgUp},           {"PgDn", KeyPgDn},
+      {"Ins", KeyIns},     {"Del", KeyDel},       {"F11", KeyF11}};
   if (auto it = Named.find(name); it != Named.end()) {
     code = it->second;
     return true;
@@ -40,7 +44,7 @@ bool KeyCode(const std::string& name, uint16_t& code) {
   if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
     int64_t n = 0;
     if (ParseInt(name.substr(1), n) && n >= 1 && n <= 10) {
-      code = static_cast<uint16_t>((0x3A + n) << 8);  // F1 is scan code 59
+      code = platform::KeyF(static_cast<int>(n));
       return true;
     }
   }

@@ -1,0 +1,49 @@
+// The PC keyboard's key codes as the BIOS delivers them: the scan code in the
+// high byte, the character code in the low byte (0 for a key that has none).
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+namespace platform {
+
+constexpr uint16_t PcKey(uint8_t scan, uint8_t character) { return static_cast<uint16_t>(scan << 8 | character); }
+
+inline constexpr uint16_t KeyEscape = PcKey(1, 27);
+inline constexpr uint16_t KeyBackspace = PcKey(14, 8);
+inline constexpr uint16_t KeyTab = PcKey(15, 9);
+inline constexpr uint16_t KeyEnter = PcKey(28, 13);
+inline constexpr uint16_t KeyHome = PcKey(71, 0);
+inline constexpr uint16_t KeyUp = PcKey(72, 0);
+inline constexpr uint16_t KeyPgUp = PcKey(73, 0);
+inline constexpr uint16_t KeyLeft = PcKey(75, 0);
+inline constexpr uint16_t KeyRight = PcKey(77, 0);
+inline constexpr uint16_t KeyEnd = PcKey(79, 0);
+inline constexpr uint16_t KeyDown = PcKey(80, 0);
+inline constexpr uint16_t KeyPgDn = PcKey(81, 0);
+inline constexpr uint16_t KeyIns = PcKey(82, 0);
+inline constexpr uint16_t KeyDel = PcKey(83, 0);
+inline constexpr uint16_t KeyF11 = PcKey(133, 0);
+// F1..F10 have the scan codes 59..68.
+constexpr uint16_t KeyF(int n) { return PcKey(static_cast<uint8_t>(58 + n), 0); }
+
+// The scan code of the US key that types a printable ASCII character; 0 for
+// any other character.
+constexpr uint8_t ScanOfChar(char c) {
+  constexpr std::string_view Rows[][2] = {
+      {"1234567890-=", "!@#$%^&*()_+"},  // scan 2..13
+      {"qwertyuiop[]", "QWERTYUIOP{}"},  // 16..27
+      {"asdfghjkl;'`", "ASDFGHJKL:\"~"},  // 30..41
+      {"\\zxcvbnm,./", "|ZXCVBNM<>?"},  // 43..53
+  };
+  constexpr uint8_t FirstScan[] = {2, 16, 30, 43};
+  if (c == ' ') return 57;
+  for (int row = 0; row < 4; ++row)
+    for (const std::string_view& keys : Rows[row])
+      if (size_t at = keys.find(c); at != std::string_view::npos) return static_cast<uint8_t>(FirstScan[row] + at);
+  return 0;
+}
+
+// The code of a typed printable ASCII character.
+constexpr uint16_t KeyOfChar(char c) { return PcKey(ScanOfChar(c), static_cast<uint8_t>(c)); }
+
+}  // namespace platform
