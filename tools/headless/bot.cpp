@@ -41,11 +41,6 @@ int FramesToDoor(const PersonSlot& p) {
 
 }  // namespace
 
-void Bot::SetButtons(uint16_t buttons) {
-  buttons_ = buttons;
-  hl::SetButtons(buttons);
-}
-
 void Bot::MoveToward(int x, int y) {
   int cx = platform::MouseDriverX(), cy = platform::MouseDriverY();
   double dx = x - cx, dy = y - cy, d = std::hypot(dx, dy);
@@ -89,7 +84,7 @@ void Bot::OnPage() {
       int x = victorySeen_ ? 152 : 88, y = victorySeen_ ? 152 : 103;
       MoveToward(x, y);
       bool over = platform::MouseDriverX() == x && platform::MouseDriverY() == y;
-      SetButtons(over ? 1 : 0);
+      hl::SetButtons(over ? 1 : 0);
       break;
     }
     case Phase::Briefing:
@@ -100,7 +95,7 @@ void Bot::OnPage() {
     case Phase::Failure: {
       MoveToward(248, 89);
       bool over = platform::MouseDriverX() == 248 && platform::MouseDriverY() == 89;
-      SetButtons(over ? 1 : 0);
+      hl::SetButtons(over ? 1 : 0);
       break;
     }
     case Phase::Victory:
@@ -112,21 +107,21 @@ void Bot::OnPage() {
 }
 
 void Bot::OnInputWait() {
-  if (buttons_ != 0) {
-    SetButtons(0);
+  if (hl::Buttons() != 0) {
+    hl::SetButtons(0);
     return;
   }
   // The last page of a briefing waits for a key or a click.
-  SetButtons(1);
-  hl::At(hl::NowNs() + hl::MsToNs(100), [this] { SetButtons(0); });
+  hl::SetButtons(1);
+  hl::At(hl::NowNs() + hl::MsToNs(100), [] { hl::SetButtons(0); });
   if (phase_ == Phase::Briefing) phase_ = Phase::Play;
 }
 
 void Bot::Play() {
   uint16_t buttons = 0;
-  bool pressed = (buttons_ & 1) != 0;
+  bool pressed = (hl::Buttons() & 1) != 0;
   if (TimeLeft <= 0 || TargetsLeft <= 0) {
-    SetButtons(0);
+    hl::SetButtons(0);
     return;
   }
 
@@ -175,7 +170,7 @@ void Bot::Play() {
   } else {
     MoveToward(158, AimY);
   }
-  SetButtons(buttons);
+  hl::SetButtons(buttons);
 }
 
 std::string Bot::Summary() const {

@@ -24,11 +24,9 @@ class Bot {
   enum class Phase { Menu, Briefing, Play, Failure, Victory };
   void MoveToward(int x, int y);
   void Play();
-  void SetButtons(uint16_t buttons);
 
   Phase phase_ = Phase::Menu;
   uint8_t lastState_ = 0;
-  uint16_t buttons_ = 0;
   bool victorySeen_ = false;
   int victoryPages_ = 0;
   int triesNow_ = 1;
