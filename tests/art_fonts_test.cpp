@@ -1,17 +1,22 @@
 // The two fonts the art tool builds: the file layout the game reads, a glyph
-// for every code the game's texts use, and the accented capitals that the
-// briefings write with lower-case codes.
+// for every code the game's texts use, the accented capitals that the
+// briefings write with lower-case codes, and text that fits its rows: the
+// briefing's lines, ten rows apart, and the menu's password box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "game/menu.h"
 #include "game/missions.h"
 #include "gfx/font.h"
+#include "gfx/screen.h"
 #include "platform/file.h"
 #include "support/fixtures.h"
 
@@ -28,10 +33,42 @@ bool SameShape(const Glyph& a, const Glyph& b) {
   return a.Width == b.Width && a.Height == b.Height && std::memcmp(a.Pixels, b.Pixels, sizeof a.Pixels) == 0;
 }
 
-class ArtFonts : public HeadlessTest {
+// Rows 1..10 of a glyph that hold ink: the first and the last, 0 for none.
+struct InkRows {
+  int top = 0, bottom = 0;
+};
+InkRows RowsOf(const Glyph& g) {
+  InkRows rows;
+  for (int r = 1; r <= g.Height; ++r)
+    for (int k = 0; k < g.Width; ++k)
+      if (g.Pixels[10 * (r - 1) + k] != 0) {
+        if (rows.top == 0) rows.top = r;
+        rows.bottom = r;
+      }
+  return rows;
+}
+
+// Every character the game writes in the text font, once: the briefings, the
+// menu's prompt and the letters a password can hold.
+std::string GameCharacters() {
+  std::string chars = "HESLO:ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  for (int m = 1; m <= MissionCount; ++m)
+    for (int line = 1; line <= BriefingLineCount; ++line) chars += MissionBriefing[m][line];
+  std::sort(chars.begin(), chars.end());
+  chars.erase(std::unique(chars.begin(), chars.end()), chars.end());
+  return chars;
+}
+
+int CountColour(uint8_t colour) {
+  int n = 0;
+  for (int i = 0; i < PageBytes; ++i) n += DrawPage[i] == colour;
+  return n;
+}
+
+class ArtFonts : public ScreenTest {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
+    ScreenTest::SetUp();
     platform::SetDataDirectory(PG_ASSETS_DIR);
   }
   static const Glyph& G(char code) { return CurrentFont.Glyphs[static_cast<uint8_t>(code) - 1]; }
@@ -79,21 +116,25 @@ TEST_F(ArtFonts, LowerCaseCodesHoldAccentedCapitals) {
       continue;
     }
     EXPECT_FALSE(SameShape(G(c), capital)) << "carries its accent";
-    // The accent sits above the letter, in rows the capital leaves empty.
-    bool accentAbove = false;
-    for (int r = 0; r < 10 && !accentAbove; ++r) {
-      bool capitalRow = false, accentRow = false;
-      for (int k = 0; k < 10; ++k) {
-        capitalRow |= capital.Pixels[10 * r + k] != 0;
-        accentRow |= G(c).Pixels[10 * r + k] != 0;
-      }
-      if (capitalRow) break;
-      accentAbove = accentRow;
-    }
-    EXPECT_TRUE(accentAbove || c == 'l') << "L caron has its mark beside the stem";
+    if (c == 'l') continue;  // L caron has its mark beside the stem
+    // The accent sits above its letter, in rows the letter leaves empty,
+    // with exactly one blank row between them; from there down the glyph is
+    // the plain letter (f is E caron, v and w are U with ring and diaeresis).
+    const Glyph& letter = G(c == 'f' ? 'E' : c == 'v' || c == 'w' ? 'U' : static_cast<char>(c - 'a' + 'A'));
+    const int top = RowsOf(letter).top;
+    ASSERT_GE(top, 3);
+    auto rowInk = [&](int r) {
+      bool ink = false;
+      for (int k = 0; k < 10; ++k) ink |= G(c).Pixels[10 * (r - 1) + k] != 0;
+      return ink;
+    };
+    EXPECT_TRUE(rowInk(top - 2)) << "the accent ends two rows above the letter";
+    EXPECT_FALSE(rowInk(top - 1)) << "one blank row under the accent";
+    EXPECT_EQ(std::memcmp(G(c).Pixels + 10 * (top - 1), letter.Pixels + 10 * (top - 1), 10 * (11 - top)), 0)
+        << "the letter under the accent is the plain one";
   }
-  EXPECT_FALSE(SameShape(G('e'), G('f'))) << "E acute and E caron differ";
-  EXPECT_FALSE(SameShape(G('u'), G('v'))) << "U acute and U ring differ";
+  for (auto [a, b] : {std::pair{'u', 'v'}, {'u', 'w'}, {'v', 'w'}, {'e', 'f'}})
+    EXPECT_FALSE(SameShape(G(a), G(b))) << a << " and " << b << " differ";
 }
 
 TEST_F(ArtFonts, EveryBriefingCharacterHasAGlyph) {
@@ -105,6 +146,79 @@ TEST_F(ArtFonts, EveryBriefingCharacterHasAGlyph) {
         ASSERT_LE(static_cast<uint8_t>(c), 122) << "mission " << m << " line " << line;
         EXPECT_TRUE(c == ' ' || HasInk(G(c))) << "mission " << m << " line " << line << ": '" << c << "'";
       }
+}
+
+// A glyph covers rows y + 1 .. y + 10 and briefing lines are 10 rows apart:
+// ink in the two bottom rows would run into the next line's accents.
+TEST_F(ArtFonts, TextKeepsTheCellsTwoBottomRowsBlank) {
+  LoadFont("fonts\\vorla.fn");
+  for (char c : GameCharacters()) {
+    const Glyph& g = G(c);
+    EXPECT_LE(RowsOf(g).bottom, 8) << "'" << c << "' inks row 9 or 10";
+  }
+}
+
+// Any glyph over any other glyph of the next line, 10 rows lower: at least
+// two blank rows between the lowest ink above and the highest ink below.
+TEST_F(ArtFonts, TwoBlankRowsBetweenBriefingLines) {
+  LoadFont("fonts\\vorla.fn");
+  int lowest = 0, highest = 11, lowCode = 0, highCode = 0;
+  for (int c = 1; c <= 122; ++c) {
+    const InkRows rows = RowsOf(CurrentFont.Glyphs[c - 1]);
+    if (rows.top == 0) continue;
+    if (rows.bottom > lowest) lowest = rows.bottom, lowCode = c;
+    if (rows.top < highest) highest = rows.top, highCode = c;
+  }
+  EXPECT_GE(10 + highest - lowest - 1, 2) << "code " << lowCode << " reaches row " << lowest << ", code " << highCode
+                                          << " starts at row " << highest;
+  // The capitals share one baseline and are as tall as the rows under the
+  // accents allow.
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    EXPECT_EQ(RowsOf(G(c)).top, 4) << c;
+    EXPECT_EQ(RowsOf(G(c)).bottom, 8) << c;
+  }
+}
+
+// Line 19 holds the password. After a won mission the briefing draws inside
+// ClipRect (2,2)-(315,198); the bottom line must lose nothing to it.
+TEST_F(ArtFonts, PasswordLineIsWholeInsideTheMissionClip) {
+  LoadFont("fonts\\vorla.fn");
+  for (int m = 1; m <= MissionCount; ++m) {
+    SCOPED_TRACE(m);
+    const std::string_view line = MissionBriefing[m][19];
+    const int16_t x = static_cast<int16_t>((320 - 6 * line.size()) / 2);
+    SetClip(0, 0, 319, 199);
+    ClearPage(0);
+    DrawText(x, 100, 225, line, 1);
+    const int whole = CountColour(225);
+    SetClip(2, 2, 315, 198);
+    ClearPage(0);
+    DrawText(x, 190, 225, line, 1);
+    EXPECT_GT(whole, 0);
+    EXPECT_EQ(CountColour(225), whole) << "\"" << line << "\" loses pixels at the bottom";
+  }
+}
+
+// The prompt and the widest password the entry takes lie inside the black
+// panel, a pixel clear of its edge.
+TEST_F(ArtFonts, PasswordBoxHoldsPromptAndEightLetters) {
+  LoadFont("fonts\\vorla.fn");
+  ClearPage(7);
+  DrawPasswordBox();
+  std::vector<uint8_t> panel(DrawPage, DrawPage + PageBytes);
+  for (const char* letters : {"MMMMMMMM", "WWWWWWWW", "QQQQQQQQ"}) {
+    SCOPED_TRACE(letters);
+    ClearPage(0);
+    DrawText(204, 90, 255, "HESLO:", 1);
+    DrawText(197, 103, 255, letters, 1);
+    for (int y = 1; y < 199; ++y)
+      for (int x = 1; x < 319; ++x) {
+        if (DrawPage[y * 320 + x] != 255) continue;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx)
+            ASSERT_EQ(panel[(y + dy) * 320 + x + dx], 0) << "ink at " << x << "," << y << " near the panel's edge";
+      }
+  }
 }
 
 TEST_F(ArtFonts, DigitsFontCoversNumbersSignsAndCapitals) {

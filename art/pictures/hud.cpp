@@ -69,15 +69,15 @@ void PaintBand(Canvas& c, const Studio& s) {
     c.Set(x + 1, 194, p("steel")[2]);
   }
   Trefoil(c, s, 18, 189.5);
-  s.text.Draw(c, 28, 184, p("grey")[1], "PLANT");
-  s.text.Draw(c, 27, 183, p("amber")[12], "PLANT");
-  s.text.Draw(c, 64, 184, p("grey")[1], "GUARD");
-  s.text.Draw(c, 63, 183, p("steel")[12], "GUARD");
+  s.text.Draw(c, 28, 185, p("grey")[1], "PLANT");
+  s.text.Draw(c, 27, 184, p("amber")[12], "PLANT");
+  s.text.Draw(c, 64, 185, p("grey")[1], "GUARD");
+  s.text.Draw(c, 63, 184, p("steel")[12], "GUARD");
 
   Readout(c, s, art::QuotaX - 4, 181, art::QuotaX + 28, 195);
   Readout(c, s, art::ClockX - 4, 181, art::ClockX + 42, 195);
-  Label(c, s, art::QuotaX - 7, 180, "CiL:");
-  Label(c, s, art::ClockX - 7, 180, "cAS:");
+  Label(c, s, art::QuotaX - 7, 181, "CiL:");
+  Label(c, s, art::ClockX - 7, 181, "cAS:");
 
   // Between the readouts: a grille and a row of indicator lamps.
   for (int x = 164; x <= 222; x += 3)
@@ -126,7 +126,7 @@ void PaintFailureButton(Canvas& c, const Studio& s, int x, int y, int width, int
       }
   }
   const int textX = x + (width - 1 - s.text.TextWidth(label)) / 2;
-  const int textY = y + (height - 1) / 2 - 7;
+  const int textY = y + (height - 1) / 2 - 6;
   s.text.Draw(c, textX + 1, textY + 1, p("grey")[1], label);
   s.text.Draw(c, textX, textY, lit ? p("fire")[14] : p("steel")[9], label);
 }

@@ -43,13 +43,13 @@ void Dusk(Canvas& c, const Studio& s) {
 void Title(Canvas& c, const Studio& s) {
   const auto& p = s.menu;
   const art::LetterShape shape{4.4, 3.4, 4.6, 4.6, 3};
-  const art::Mask title = art::TextMask(s.text, "PLANT GUARD", shape, 3);
+  const art::Mask title = art::TextMask(s.lettering, "PLANT GUARD", shape, 3);
   const art::LetterPaint paint{p("gold"), 1.05, 0.35, 2, 0.3, p("steel")[0], p("dusk")[1], 3, 3};
   art::PaintLetters(c, title, (PictureWidth - title.Width()) / 2 - 1, 10, paint);
   const char* subtitle = "OBRANA ELEKTRaRNY";
   const int x = (PictureWidth - s.text.TextWidth(subtitle)) / 2;
-  s.text.Draw(c, x + 1, 46, p("dusk")[1], subtitle);
-  s.text.Draw(c, x, 45, p("white")[13], subtitle);
+  s.text.Draw(c, x + 1, 47, p("dusk")[1], subtitle);
+  s.text.Draw(c, x, 46, p("white")[13], subtitle);
 }
 
 // A rounded steel plate with a coloured face and its label; (cx, cy) is the
@@ -79,13 +79,13 @@ void Button(Canvas& c, const Studio& s, double cx, double cy, int w, int h, cons
     }
   if (labelCell == 0) {  // small buttons keep the crisp text font
     const int x = static_cast<int>(std::lround(cx - s.text.TextWidth(label) / 2.0)) - 1;
-    const int y = static_cast<int>(std::lround(cy)) - 8;
+    const int y = static_cast<int>(std::lround(cy)) - 7;
     s.text.Draw(c, x + 1, y + 1, p("steel")[0], label);
     s.text.Draw(c, x, y, p("white")[15], label);
     return;
   }
   const art::LetterShape shape{labelCell, labelCell, 2, 2, 3};
-  const art::Mask text = art::TextMask(s.text, label, shape, 2);
+  const art::Mask text = art::TextMask(s.lettering, label, shape, 2);
   const art::LetterPaint paint{p("white"), 1.0, 0.72, 1, 0.2, p("steel")[0], -1, 0, 0};
   art::PaintLetters(c, text, static_cast<int>(std::lround(cx - text.Width() / 2.0)),
                     static_cast<int>(std::lround(cy - text.Height() / 2.0)), paint);
@@ -101,6 +101,6 @@ Canvas PaintMenu(const Studio& s) {
   Button(c, s, 221.5, 105.5, 58, 25, "amber", "HESLO", 0);
   Button(c, s, 152.5, 152.5, 52, 18, "red", "KONEC", 0);
   const char* team = "PLANT GUARD TEAM";
-  s.text.Draw(c, 4, 188, s.menu("dusk")[6], team);
+  s.text.Draw(c, 4, 189, s.menu("dusk")[6], team);
   return c;
 }

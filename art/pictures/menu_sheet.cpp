@@ -27,12 +27,12 @@ void CreditsCard(Canvas& c, const Studio& s) {
       c.Set(cut.x1 + i, cut.y1 + j, static_cast<uint8_t>(colour));
     }
   const art::LetterShape shape{2.6, 2.2, 2.8, 2.8, 3};
-  const art::Mask title = art::TextMask(s.text, "PLANT GUARD", shape, 2);
+  const art::Mask title = art::TextMask(s.lettering, "PLANT GUARD", shape, 2);
   const art::LetterPaint paint{p("gold"), 0.95, 0.4, 1, 0.25, p("steel")[0], p("paper")[6], 1, 1};
   art::PaintLetters(c, title, (w - title.Width()) / 2, 12, paint);
   const char* lines[] = {"HRU VYTVOrIL TyM", "PLANT GUARD TEAM", "", "PROGRAM  ...  PLANT GUARD TEAM",
                          "GRAFIKA  ...  PLANT GUARD TEAM", "PiSMA    ...  PLANT GUARD TEAM", "", "DfKUJEME ZA HRU!"};
-  int y = 40;
+  int y = 41;
   for (const char* line : lines) {
     const int x = (w - s.text.TextWidth(line)) / 2;
     s.text.Draw(c, cut.x1 + x, cut.y1 + y, line[0] == 'H' || line[0] == 'D' ? p("red")[5] : p("blue")[4], line);

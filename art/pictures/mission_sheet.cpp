@@ -63,7 +63,7 @@ void PauseSign(Canvas& c, const Studio& s) {
       c.Set(cut.x1 + i, cut.y1 + j, static_cast<uint8_t>(colour));
     }
   art::LetterShape shape{4.2, 2.9, 4, 4, 3};
-  const art::Mask word = art::TextMask(s.text, "PAUZA", shape, 4);
+  const art::Mask word = art::TextMask(s.lettering, "PAUZA", shape, 4);
   art::LetterPaint paint{p("amber"), 1.0, 0.45, 2, 0.25, p("grey")[1], p("navy")[1], 2, 2};
   art::PaintLetters(c, word, cut.x1 + (w - word.Width()) / 2 - 1, cut.y1 + (h - word.Height()) / 2 - 1, paint);
 }
@@ -113,7 +113,7 @@ void Letters(Canvas& c, const Studio& s) {
     stem.width = 1;
     stem.height = 10;
     for (int r = 3; r < 10; ++r) stem.ink[10 * r] = 1;
-    const art::FontGlyph& glyph = phrase[k] == 'I' ? stem : s.text.Glyph(static_cast<uint8_t>(phrase[k]));
+    const art::FontGlyph& glyph = phrase[k] == 'I' ? stem : s.lettering.Glyph(static_cast<uint8_t>(phrase[k]));
     // Leave a pixel for the outline on each side and one more for the shadow;
     // the narrowest letters drop their shadow to the side to keep their width.
     const bool narrow = cut.Width() <= 8;

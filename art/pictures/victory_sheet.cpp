@@ -12,7 +12,7 @@ Canvas PaintVictorySheet(const Studio& s) {
   const art::Cut& cut = art::VictoryCut;
   // Accents take the glyphs' top rows, so all ten rows are kept.
   const art::LetterShape shape{5.2, 4.75, 5, 5, 0};
-  const art::Mask word = art::TextMask(s.text, "ViTfZSTVi", shape, 3);
+  const art::Mask word = art::TextMask(s.lettering, "ViTfZSTVi", shape, 3);
   const art::LetterPaint paint{p("gold"), 1.05, 0.3, 2, 0.3, p("night")[0], p("brown")[2], 2, 2};
   art::PaintLetters(c, word, cut.x1 + (cut.Width() - 2 - word.Width()) / 2, cut.y1 + 1, paint);
   return c;
