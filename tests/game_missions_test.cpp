@@ -85,4 +85,18 @@ TEST(Briefings, NineteenLinesLaidOutAsTheTableSays) {
   EXPECT_EQ(MissionBriefing[2][12].find(' '), std::string_view::npos);
 }
 
+// A body is one paragraph, its lines evenly filled: no line but the last is
+// shorter than two thirds of a neighbour, so none ends as a stub.
+TEST(Briefings, BodyLinesAreEvenlyFilled) {
+  for (int n = 1; n <= MissionCount; ++n) {
+    const auto& lines = MissionBriefing[n];
+    for (int i = 3; i < Layouts[n].lastBody; ++i)
+      for (int j : {i - 1, i + 1}) {
+        if (j < 3) continue;
+        EXPECT_GE(3 * lines[i].size(), 2 * lines[j].size())
+            << "mission " << n << ": line " << i << " \"" << lines[i] << "\" beside line " << j;
+      }
+  }
+}
+
 }  // namespace
