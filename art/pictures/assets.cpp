@@ -16,6 +16,7 @@ Studio Studio::Open(const std::string& dir) {
            art::PaletteSource::Load(dir + "/palettes/menu.pal"),
            art::FontSource::Load(dir + "/fonts/vorla.txt"),
            art::FontSource::Load(dir + "/fonts/cisla.txt"),
+           art::FontSource::Load(dir + "/fonts/lettering.txt"),
            {},
            {}};
   s.missionArt = art::LoadPixelArt(dir + "/sprites/mission.txt", s.mission);

@@ -1,5 +1,5 @@
 // Everything the pictures are painted from: the three palettes, the two
-// fonts and the pixel art, read from the art folder; and the pictures
+// fonts, the display letters' skeletons and the pixel art, read from the art folder; and the pictures
 // themselves, each painted by its own file.
 #pragma once
 #include <map>
@@ -13,6 +13,7 @@ struct Studio {
   std::string dir;
   art::PaletteSource mission, victory, menu;
   art::FontSource text, digits;
+  art::FontSource lettering;  // skeletons of the display letters, not a game font
   std::map<std::string, art::Canvas> missionArt;  // painted in the mission palette
   std::map<std::string, art::Canvas> menuArt;     // in the menu palette
 
