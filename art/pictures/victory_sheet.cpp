@@ -16,11 +16,11 @@ Canvas PaintVictorySheet(const Studio& s) {
   const art::LetterShape letterShape{5.2, 4.75, 5, 5, 0};
   // The accents get a finer pen than the letters: a caron is a thin V and an
   // acute a single slanted stroke, not blobs.
-  const art::LetterShape accentShape{2.2, 2.4, 3, 3, 0};
+  const art::LetterShape accentShape{2.2, 2.4, 2.5, 2.5, 0};
   const art::Mask acute = art::GlyphMask(s.lettering.Glyph('\''), accentShape);
-  const art::Mask caron = art::GlyphMask(s.lettering.Glyph('^'), {2.8, 2.4, 3, 3, 0});
+  const art::Mask caron = art::GlyphMask(s.lettering.Glyph('^'), {2.8, 3.0, 2.5, 2.5, 0});
   constexpr std::string_view Letters = "VITEZSTVI", Accents = " ' ^    '";
-  constexpr int Spacing = 3, AccentGap = 4;
+  constexpr int Spacing = 3, AccentGap = 5;
 
   const int letterTop = std::max(acute.Height(), caron.Height()) + AccentGap;
   const art::Mask letters = art::TextMask(s.lettering, Letters, letterShape, Spacing);
