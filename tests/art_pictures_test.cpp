@@ -421,27 +421,22 @@ TEST_F(ArtPictures, FailureLettersSitOnTheBandColour) {
 
 namespace {
 
-// The letter row over a whole cycle of the screen (the swing repeats every 60
-// frames, the wave every 12), placed as the game places it: the band stays
-// plain for two pixels around every place a letter box reaches, so no letter
-// ever touches the frame.
+// The letter row at every place of its swing (WaveX 30..90) with the wave at
+// every phase (it repeats every 12 frames, and a later visit goes on from any
+// of them): the band stays plain for two pixels around every place a letter
+// box reaches, so no letter ever touches the banner's frame.
 TEST_F(ArtPictures, TheLetterRowNeverTouchesTheBannerFrame) {
   const Decoded failure = ByGame("smrt");
   const uint8_t band = failure.At(30, 20);
   std::array<uint8_t, 14> heights = LetterYStart;
   std::vector<bool> reached(64000, false);
-  int waveX = 30, dir = 1;
-  for (int frame = 0; frame <= 60; ++frame) {
-    if (frame > 0) {
-      if (waveX == 30) dir = 1;
-      if (waveX == 90) dir = 0;
-      waveX += dir == 1 ? 2 : -2;
-    }
-    for (int j = 1; j <= 13; ++j) {
-      const int left = waveX + LetterX[j], width = LetterCutX[j] - LetterCutX[j - 1] - 1;
-      for (int y = heights[j] - 2; y <= heights[j] + 38 + 2; ++y)
-        for (int x = left - 2; x <= left + width - 1 + 2; ++x) reached[y * 320 + x] = true;
-    }
+  for (int phase = 0; phase < 12; ++phase) {
+    for (int waveX = 30; waveX <= 90; waveX += 2)
+      for (int j = 1; j <= 13; ++j) {
+        const int left = waveX + LetterX[j], width = LetterCutX[j] - LetterCutX[j - 1] - 1;
+        for (int y = heights[j] - 2; y <= heights[j] + 38 + 2; ++y)
+          for (int x = left - 2; x <= left + width - 1 + 2; ++x) reached[y * 320 + x] = true;
+      }
     for (int j = 1; j <= 12; ++j) heights[j] = heights[j + 1];
     heights[13] = heights[1];
   }
@@ -505,7 +500,8 @@ std::vector<Accent> VictoryAccents(const Decoded& sheet) {
         for (int dy = -1; dy <= 1; ++dy)
           for (int dx = -1; dx <= 1; ++dx) {
             const int nx = px + dx, ny = py + dy;
-            if (nx < 0 || ny < 0 || nx >= 273 || ny >= 53 || sheet.At(nx, ny) == 0 || piece[ny * 273 + nx] >= 0) continue;
+            if (nx < 0 || ny < 0 || nx >= 273 || ny >= 53) continue;
+            if (sheet.At(nx, ny) == 0 || piece[ny * 273 + nx] >= 0) continue;
             piece[ny * 273 + nx] = static_cast<int>(boxes.size());
             todo.push_back({nx, ny});
           }

@@ -1,6 +1,6 @@
 // Everything the pictures are painted from: the three palettes, the two
-// fonts, the display letters' skeletons and the pixel art, read from the art folder; and the pictures
-// themselves, each painted by its own file.
+// fonts, the display letters' skeletons and the pixel art, read from the art
+// folder; and the pictures themselves, each painted by its own file.
 #pragma once
 #include <map>
 #include <string>

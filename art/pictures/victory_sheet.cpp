@@ -14,10 +14,9 @@ Canvas PaintVictorySheet(const Studio& s) {
   Canvas c(PictureWidth, PictureHeight);
   const art::Cut& cut = art::VictoryCut;
   const art::LetterShape letterShape{5.2, 4.75, 5, 5, 0};
-  // The accents get a finer pen than the letters: a caron is a thin V and an
-  // acute a single slanted stroke, not blobs.
-  const art::LetterShape accentShape{2.2, 2.4, 2.5, 2.5, 0};
-  const art::Mask acute = art::GlyphMask(s.lettering.Glyph('\''), accentShape);
+  // The accents get a finer pen than the letters: a caron is a thin V, its
+  // arms apart for most of its height, and an acute one slanted stroke.
+  const art::Mask acute = art::GlyphMask(s.lettering.Glyph('\''), {2.2, 2.4, 2.5, 2.5, 0});
   const art::Mask caron = art::GlyphMask(s.lettering.Glyph('^'), {2.8, 3.0, 2.5, 2.5, 0});
   constexpr std::string_view Letters = "VITEZSTVI", Accents = " ' ^    '";
   constexpr int Spacing = 3, AccentGap = 5;
@@ -30,7 +29,8 @@ Canvas PaintVictorySheet(const Studio& s) {
   for (size_t i = 0; i < Letters.size(); ++i) {
     const int w = art::GlyphMask(s.lettering.Glyph(static_cast<uint8_t>(Letters[i])), letterShape).Width();
     const art::Mask* accent = Accents[i] == '^' ? &caron : Accents[i] == '\'' ? &acute : nullptr;
-    if (accent != nullptr) word.Add(*accent, x + (w - accent->Width() + 1) / 2, letterTop - AccentGap - accent->Height());
+    if (accent != nullptr)
+      word.Add(*accent, x + (w - accent->Width() + 1) / 2, letterTop - AccentGap - accent->Height());
     x += w + Spacing;
   }
   const art::LetterPaint paint{p("gold"), 1.05, 0.3, 2, 0.3, p("night")[0], p("brown")[2], 2, 2};
