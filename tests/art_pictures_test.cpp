@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "game/failure.h"
 #include "gfx/picture.h"
 #include "gfx/screen.h"
 #include "platform/dac.h"
@@ -295,14 +297,93 @@ TEST_F(ArtPictures, DoorFramesMatchTheStreetAroundTheDoor) {
   }
 }
 
-// The lit buttons are the failure picture's buttons with their light on.
-TEST_F(ArtPictures, LitButtonsMatchTheUnlitOnes) {
+// WCAG relative luminance of a colour register, its six-bit components
+// widened as the DAC shows them.
+double RelativeLuminance(const Decoded& d, uint8_t c) {
+  double lum = 0;
+  const double weights[3] = {0.2126, 0.7152, 0.0722};
+  for (int k = 0; k < 3; ++k) {
+    const int six = d.colours[3 * c + k];
+    const double v = ((six << 2) | (six >> 4)) / 255.0;
+    lum += weights[k] * (v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+  }
+  return lum;
+}
+
+double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+struct Button {
+  const char* name;
+  int sheetX, sheetY, screenX, screenY, width, height;
+};
+const Button Buttons[] = {{"menu", 92, 94, 24, 82, 89, 13}, {"retry", 92, 107, 204, 82, 89, 17}};
+
+// A button's label and the face around it: the label is the colour farthest
+// in luminance from the face between the lamps, the face is every other
+// colour next to a label pixel.
+struct Label {
+  int pixels = 0;
+  uint8_t colour = 0;
+  std::set<uint8_t> face;
+  double faceLuminance = 0;  // mean over the pixels next to the label
+};
+
+Label FindLabel(const Decoded& d, int x, int y, const Button& b) {
+  const int x1 = x + 12, x2 = x + b.width - 13, y1 = y + 2, y2 = y + b.height - 3;
+  double mean = 0;
+  for (int j = y1; j <= y2; ++j)
+    for (int i = x1; i <= x2; ++i) mean += RelativeLuminance(d, d.At(i, j));
+  mean /= (x2 - x1 + 1) * (y2 - y1 + 1);
+  Label label;
+  double farthest = -1;
+  for (int j = y1; j <= y2; ++j)
+    for (int i = x1; i <= x2; ++i)
+      if (std::abs(RelativeLuminance(d, d.At(i, j)) - mean) > farthest) {
+        farthest = std::abs(RelativeLuminance(d, d.At(i, j)) - mean);
+        label.colour = d.At(i, j);
+      }
+  int around = 0;
+  for (int j = y1; j <= y2; ++j)
+    for (int i = x1; i <= x2; ++i) {
+      if (d.At(i, j) != label.colour) continue;
+      ++label.pixels;
+      for (int dj = -1; dj <= 1; ++dj)
+        for (int di = -1; di <= 1; ++di)
+          if (d.At(i + di, j + dj) != label.colour) {
+            label.face.insert(d.At(i + di, j + dj));
+            label.faceLuminance += RelativeLuminance(d, d.At(i + di, j + dj));
+            ++around;
+          }
+    }
+  if (around > 0) label.faceLuminance /= around;
+  return label;
+}
+
+// Both labels read on both faces (WCAG's 4.5:1 for text), and lighting up
+// changes the whole face, not a lamp or two.
+TEST_F(ArtPictures, ButtonLabelsStandOutAndTheLitFaceIsAnotherColour) {
   const Decoded sheet = ByGame("engine"), failure = ByGame("smrt");
-  const struct {
-    const char* name;
-    int sheetX, sheetY, screenX, screenY, width, height;
-  } buttons[] = {{"menu", 92, 94, 24, 82, 89, 13}, {"retry", 92, 107, 204, 82, 89, 17}};
-  for (const auto& b : buttons) {
+  for (const Button& b : Buttons) {
+    SCOPED_TRACE(b.name);
+    const Label unlit = FindLabel(failure, b.screenX, b.screenY, b);
+    const Label lit = FindLabel(sheet, b.sheetX, b.sheetY, b);
+    for (const Label* l : {&unlit, &lit}) {
+      SCOPED_TRACE(l == &lit ? "lit" : "unlit");
+      EXPECT_GT(l->pixels, 25) << "a label of four or five letters";
+      for (uint8_t c : l->face)
+        EXPECT_GE(Contrast(RelativeLuminance(failure, l->colour), RelativeLuminance(failure, c)), 4.5)
+            << "label colour " << int{l->colour} << " on face colour " << int{c};
+    }
+    for (uint8_t c : lit.face) EXPECT_EQ(unlit.face.count(c), 0u) << "colour " << int{c} << " is on both faces";
+    EXPECT_GE(Contrast(lit.faceLuminance, unlit.faceLuminance), 3.0) << "lit and unlit faces look alike";
+  }
+}
+
+// The lit buttons replace the failure picture's buttons in place: the same
+// bezel, a new face.
+TEST_F(ArtPictures, LitButtonsKeepTheBezelOfTheUnlitOnes) {
+  const Decoded sheet = ByGame("engine"), failure = ByGame("smrt");
+  for (const Button& b : Buttons) {
     SCOPED_TRACE(b.name);
     int differing = 0;
     for (int y = 0; y < b.height; ++y)
@@ -313,8 +394,7 @@ TEST_F(ArtPictures, LitButtonsMatchTheUnlitOnes) {
         }
         differing += !same;
       }
-    EXPECT_GT(differing, 10) << "lighting up shows";
-    EXPECT_LT(differing, b.width * b.height / 3) << "only the light changes";
+    EXPECT_GT(differing, (b.width - 4) * (b.height - 4) * 3 / 4) << "the face lights up";
   }
 }
 
@@ -334,6 +414,159 @@ TEST_F(ArtPictures, FailureLettersSitOnTheBandColour) {
         ++area;
       }
     EXPECT_GT(background, area / 10) << "the background around the letter is the band's colour";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The letter row at every place of its swing (WaveX 30..90) with the wave at
+// every phase (it repeats every 12 frames, and a later visit goes on from any
+// of them): the band stays plain for two pixels around every place a letter
+// box reaches, so no letter ever touches the banner's frame.
+TEST_F(ArtPictures, TheLetterRowNeverTouchesTheBannerFrame) {
+  const Decoded failure = ByGame("smrt");
+  const uint8_t band = failure.At(30, 20);
+  std::array<uint8_t, 14> heights = LetterYStart;
+  std::vector<bool> reached(64000, false);
+  for (int phase = 0; phase < 12; ++phase) {
+    for (int waveX = 30; waveX <= 90; waveX += 2)
+      for (int j = 1; j <= 13; ++j) {
+        const int left = waveX + LetterX[j], width = LetterCutX[j] - LetterCutX[j - 1] - 1;
+        for (int y = heights[j] - 2; y <= heights[j] + 38 + 2; ++y)
+          for (int x = left - 2; x <= left + width - 1 + 2; ++x) reached[y * 320 + x] = true;
+      }
+    for (int j = 1; j <= 12; ++j) heights[j] = heights[j + 1];
+    heights[13] = heights[1];
+  }
+  int touching = 0;
+  for (int i = 0; i < 64000; ++i)
+    if (reached[i] && failure.pixels[i] != band && ++touching <= 5)
+      ADD_FAILURE() << "frame pixel at " << i % 320 << "," << i / 320 << " within two pixels of a letter";
+  EXPECT_EQ(touching, 0);
+}
+
+// How many pixels of each row of a failure letter are bright face, from its
+// top down to the middle of the letter, where the face is lit well.
+std::vector<int> BrightWidths(const Decoded& sheet, int letter) {
+  std::vector<int> widths;
+  for (int y = 125; y <= 144; ++y) {
+    int bright = 0;
+    for (int x = LetterCutX[letter - 1]; x <= LetterCutX[letter] - 2; ++x) bright += sheet.Luma(sheet.At(x, y)) > 0.3;
+    widths.push_back(bright);
+  }
+  return widths;
+}
+
+// The two eight-pixel letters: the T's bar spans its cut over a thin stem, the
+// I is a stem with no bar, so "JSTE" never reads "JSIE".
+TEST_F(ArtPictures, TheNarrowTHasAFullBarAndTheIHasNone) {
+  const Decoded sheet = ByGame("engine");
+  const std::vector<int> tee = BrightWidths(sheet, 11), eye = BrightWidths(sheet, 7);
+  const int bar = *std::max_element(tee.begin(), tee.begin() + 8);
+  const int stem = *std::max_element(tee.begin() + 12, tee.end());
+  EXPECT_GE(bar, 7) << "the T's bar spans the cut";
+  EXPECT_GE(stem, 1) << "the T has a stem";
+  EXPECT_LE(stem * 2, bar - 3) << "the T's stem stands out from its bar";
+  const int eyeTop = *std::max_element(eye.begin(), eye.begin() + 8);
+  const int eyeStem = *std::max_element(eye.begin() + 12, eye.end());
+  EXPECT_GE(eyeStem, 3) << "the I is a solid stem";
+  EXPECT_LE(eyeTop, eyeStem) << "the I has no bar";
+}
+
+// The accents of VÍTĚZSTVÍ stand apart over their letters; each is read by its
+// face, the ink inside its outline (top rows) and drop shadow (bottom rows).
+struct Accent {
+  int x1, y1, x2, y2;
+  std::vector<std::vector<int>> runs;  // per face row, the starts of its runs
+  std::vector<std::pair<int, int>> spans;  // per face row, first and last face column
+};
+
+std::vector<Accent> VictoryAccents(const Decoded& sheet) {
+  // Drawn pixels in 8-connected pieces.
+  std::vector<int> piece(273 * 53, -1);
+  std::vector<std::array<int, 4>> boxes;
+  for (int y = 0; y < 53; ++y)
+    for (int x = 0; x < 273; ++x) {
+      if (sheet.At(x, y) == 0 || piece[y * 273 + x] >= 0) continue;
+      std::array<int, 4> box = {x, y, x, y};
+      std::vector<std::pair<int, int>> todo = {{x, y}};
+      piece[y * 273 + x] = static_cast<int>(boxes.size());
+      while (!todo.empty()) {
+        const auto [px, py] = todo.back();
+        todo.pop_back();
+        box = {std::min(box[0], px), std::min(box[1], py), std::max(box[2], px), std::max(box[3], py)};
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = px + dx, ny = py + dy;
+            if (nx < 0 || ny < 0 || nx >= 273 || ny >= 53) continue;
+            if (sheet.At(nx, ny) == 0 || piece[ny * 273 + nx] >= 0) continue;
+            piece[ny * 273 + nx] = static_cast<int>(boxes.size());
+            todo.push_back({nx, ny});
+          }
+      }
+      boxes.push_back(box);
+    }
+  int lettersTop = 53;
+  for (const auto& b : boxes)
+    if (b[3] - b[1] > 25) lettersTop = std::min(lettersTop, b[1]);
+  std::vector<Accent> accents;
+  for (const auto& b : boxes) {
+    if (b[3] >= lettersTop) continue;
+    Accent a{b[0], b[1], b[2], b[3], {}, {}};
+    auto firstDrawn = [&](int y) {
+      for (int x = b[0]; x <= b[2]; ++x)
+        if (sheet.At(x, y) != 0) return sheet.At(x, y);
+      return uint8_t{0};
+    };
+    const uint8_t outline = firstDrawn(b[1]), shadow = firstDrawn(b[3]);
+    for (int y = b[1]; y <= b[3]; ++y) {
+      std::vector<int> starts;
+      int first = -1, last = -1;
+      for (int x = b[0]; x <= b[2]; ++x) {
+        const uint8_t c = sheet.At(x, y);
+        const bool face = c != 0 && c != outline && c != shadow;
+        const bool before = x > b[0] && sheet.At(x - 1, y) != 0 && sheet.At(x - 1, y) != outline &&
+                            sheet.At(x - 1, y) != shadow;
+        if (face && !before) starts.push_back(x);
+        if (face) {
+          if (first < 0) first = x;
+          last = x;
+        }
+      }
+      if (!starts.empty()) {
+        a.runs.push_back(starts);
+        a.spans.push_back({first, last});
+      }
+    }
+    accents.push_back(a);
+  }
+  std::sort(accents.begin(), accents.end(), [](const Accent& l, const Accent& r) { return l.x1 < r.x1; });
+  return accents;
+}
+
+TEST_F(ArtPictures, VictoryAccentsAreACaronAndTwoAcuteStrokes) {
+  const std::vector<Accent> accents = VictoryAccents(ByGame("vitez"));
+  ASSERT_EQ(accents.size(), 3u) << "Í, Ě and Í each with an accent apart from its letter";
+  const Accent& caron = accents[1];
+  const int rows = static_cast<int>(caron.runs.size());
+  ASSERT_GE(rows, 5);
+  int split = 0;
+  while (split < rows && caron.runs[split].size() == 2) ++split;
+  EXPECT_GE(split * 5, rows * 2) << "the caron's arms stay apart for most of its height, a V and not a heart";
+  for (int r = split; r < rows; ++r) EXPECT_EQ(caron.runs[r].size(), 1u) << "the arms meet in one point";
+  const int top = caron.spans.front().second - caron.spans.front().first + 1;
+  const int bottom = caron.spans.back().second - caron.spans.back().first + 1;
+  EXPECT_GE(top, 3 * bottom) << "wide at the top, a point at the bottom";
+  for (const Accent* acute : {&accents[0], &accents[2]}) {
+    SCOPED_TRACE(acute == &accents[0] ? "first acute" : "last acute");
+    ASSERT_GE(acute->runs.size(), 5u);
+    for (size_t r = 0; r < acute->runs.size(); ++r) {
+      EXPECT_EQ(acute->runs[r].size(), 1u) << "one plain stroke, row " << r;
+      EXPECT_LE(acute->spans[r].second - acute->spans[r].first + 1, 5) << "a thin stroke, row " << r;
+    }
+    EXPECT_GE(acute->spans.front().first - acute->spans.back().first, 3) << "it leans to the right";
   }
 }
 

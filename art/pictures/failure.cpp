@@ -13,7 +13,11 @@ using art::Canvas;
 
 namespace {
 
-constexpr int BannerLeft = 30, BannerRight = 288, BannerTop = 20, BannerBottom = 67;
+// Where the waving letters can reach: WaveX 30..90 and LetterY 20..28 with
+// letters 39 rows tall. The frame keeps a strip of plain band around it, so
+// no letter ever touches it.
+constexpr int RowLeft = 30, RowRight = 288, RowTop = 20, RowBottom = 67;
+constexpr int Clearance = 3;
 constexpr int Horizon = 160;
 
 bool Skyline(double x, double y) {
@@ -72,7 +76,8 @@ void Night(Canvas& c, const Studio& s) {
 // The banner: a plain field inside a riveted steel frame.
 void Banner(Canvas& c, const Studio& s) {
   const auto& p = s.mission;
-  const int x1 = BannerLeft - 6, x2 = BannerRight + 6, y1 = BannerTop - 6, y2 = BannerBottom + 6;
+  const int x1 = RowLeft - Clearance - 6, x2 = RowRight + Clearance + 6;
+  const int y1 = RowTop - Clearance - 6, y2 = RowBottom + Clearance + 6;
   for (int y = y1; y <= y2; ++y)
     for (int x = x1; x <= x2; ++x) {
       const int edge = std::min({x - x1, x2 - x, y - y1, y2 - y});

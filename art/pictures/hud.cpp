@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "catalogue.h"
@@ -104,12 +105,16 @@ void PaintFailureButton(Canvas& c, const Studio& s, int x, int y, int width, int
   const int right = x + width - 1, bottom = y + height - 1;
   for (int j = y; j <= bottom; ++j)
     for (int i = x; i <= right; ++i) {
+      const double down = static_cast<double>(j - y) / height;
       int colour;
       if (i == right || j == bottom) colour = 0;  // its shadow: black on every sheet and picture
       else if (i == x || j == y) colour = p("grey")[1];
       else if (i == x + 1 || j == y + 1) colour = p("steel")[12];
       else if (i == right - 1 || j == bottom - 1) colour = p("steel")[3];
-      else colour = p("steel").At(0.45 - 0.2 * (j - y) / height, i - x, j - y);  // the button's own grid
+      // Unlit a dark steel face, lit an amber glass glowing from within: the
+      // two states differ at a glance, and the label stands out on both.
+      else if (lit) colour = p("amber").At(0.8 - 0.12 * down, i - x, j - y);
+      else colour = p("steel").At(0.3 - 0.14 * down, i - x, j - y);  // the button's own grid
       c.Set(i, j, static_cast<uint8_t>(colour));
     }
   // A lamp at each end, and the label between them.
@@ -125,8 +130,19 @@ void PaintFailureButton(Canvas& c, const Studio& s, int x, int y, int width, int
         c.Set(lx + i, lampY + j, static_cast<uint8_t>(colour));
       }
   }
+  // The label's ink centred on the face, whichever rows of its cells the
+  // font inks.
+  int top = 10, low = 0;
+  for (const char* ch = label; *ch != '\0'; ++ch) {
+    const art::FontGlyph& g = s.text.Glyph(static_cast<uint8_t>(*ch));
+    for (int r = 0; r < g.height; ++r)
+      for (int k = 0; k < g.width; ++k)
+        if (g.Ink(k, r)) {
+          top = std::min(top, r);
+          low = std::max(low, r);
+        }
+  }
   const int textX = x + (width - 1 - s.text.TextWidth(label)) / 2;
-  const int textY = y + (height - 1) / 2 - 6;
-  s.text.Draw(c, textX + 1, textY + 1, p("grey")[1], label);
-  s.text.Draw(c, textX, textY, lit ? p("fire")[14] : p("steel")[9], label);
+  const int textY = y - 1 + (height - 1 - top - low) / 2;
+  s.text.Draw(c, textX, textY, lit ? p("grey")[1] : p("grey")[15], label);
 }

@@ -42,7 +42,7 @@ void Dusk(Canvas& c, const Studio& s) {
 
 void Title(Canvas& c, const Studio& s) {
   const auto& p = s.menu;
-  const art::LetterShape shape{4.4, 3.4, 4.6, 4.6, 3};
+  const art::LetterShape shape{4.4, 3.4, 4.6, 4.6, 0};
   const art::Mask title = art::TextMask(s.lettering, "PLANT GUARD", shape, 3);
   const art::LetterPaint paint{p("gold"), 1.05, 0.35, 2, 0.3, p("steel")[0], p("dusk")[1], 3, 3};
   art::PaintLetters(c, title, (PictureWidth - title.Width()) / 2 - 1, 10, paint);
@@ -84,7 +84,7 @@ void Button(Canvas& c, const Studio& s, double cx, double cy, int w, int h, cons
     s.text.Draw(c, x, y, p("white")[15], label);
     return;
   }
-  const art::LetterShape shape{labelCell, labelCell, 2, 2, 3};
+  const art::LetterShape shape{labelCell, labelCell, 2, 2, 0};
   const art::Mask text = art::TextMask(s.lettering, label, shape, 2);
   const art::LetterPaint paint{p("white"), 1.0, 0.72, 1, 0.2, p("steel")[0], -1, 0, 0};
   art::PaintLetters(c, text, static_cast<int>(std::lround(cx - text.Width() / 2.0)),

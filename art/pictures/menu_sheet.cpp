@@ -26,7 +26,7 @@ void CreditsCard(Canvas& c, const Studio& s) {
       else colour = p("paper").At(0.85 - 0.25 * j / h + 0.05 * (art::Noise(i, j, 91) - 0.5), i, j);
       c.Set(cut.x1 + i, cut.y1 + j, static_cast<uint8_t>(colour));
     }
-  const art::LetterShape shape{2.6, 2.2, 2.8, 2.8, 3};
+  const art::LetterShape shape{2.6, 2.2, 2.8, 2.8, 0};
   const art::Mask title = art::TextMask(s.lettering, "PLANT GUARD", shape, 2);
   const art::LetterPaint paint{p("gold"), 0.95, 0.4, 1, 0.25, p("steel")[0], p("paper")[6], 1, 1};
   art::PaintLetters(c, title, (w - title.Width()) / 2, 12, paint);

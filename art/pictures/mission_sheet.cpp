@@ -62,7 +62,7 @@ void PauseSign(Canvas& c, const Studio& s) {
       }
       c.Set(cut.x1 + i, cut.y1 + j, static_cast<uint8_t>(colour));
     }
-  art::LetterShape shape{4.2, 2.9, 4, 4, 3};
+  art::LetterShape shape{4.2, 2.9, 4, 4, 0};
   const art::Mask word = art::TextMask(s.lettering, "PAUZA", shape, 4);
   art::LetterPaint paint{p("amber"), 1.0, 0.45, 2, 0.25, p("grey")[1], p("navy")[1], 2, 2};
   art::PaintLetters(c, word, cut.x1 + (w - word.Width()) / 2 - 1, cut.y1 + (h - word.Height()) / 2 - 1, paint);
@@ -99,30 +99,42 @@ void Burst(Canvas& c, const Studio& s, const art::Cut& cut, int frame) {
     }
 }
 
-// The thirteen failure letters, "SELHALI JSTE!", each filling its cut.
+// The thirteen failure letters, "SELHALI JSTE!", each filling its cut. Each
+// is painted in a box of its cut's size, so nothing spills into the columns
+// between the letters.
 void Letters(Canvas& c, const Studio& s) {
   const auto& p = s.mission;
   const std::string phrase = "SELHALI JSTE!";
-  const uint8_t band = FailureBandColour(s);
   for (int k = 0; k < 13; ++k) {
     const art::Cut cut = art::LetterCut(k);
-    c.FillRect(cut.x1, cut.y1, cut.x2, cut.y2, band);
-    if (phrase[k] == ' ') continue;
-    // A plain stem for I, so that it never reads as the narrow T.
-    art::FontGlyph stem;
-    stem.width = 1;
-    stem.height = 10;
-    for (int r = 3; r < 10; ++r) stem.ink[10 * r] = 1;
-    const art::FontGlyph& glyph = phrase[k] == 'I' ? stem : s.lettering.Glyph(static_cast<uint8_t>(phrase[k]));
+    Canvas box(cut.Width(), cut.Height(), FailureBandColour(s));
     // Leave a pixel for the outline on each side and one more for the shadow;
-    // the narrowest letters drop their shadow to the side to keep their width.
+    // the narrowest letters drop their shadow straight down to keep their width.
     const bool narrow = cut.Width() <= 8;
-    const double bodyW = cut.Width() - (narrow ? 2 : 3), bodyH = cut.Height() - 5;
-    const double penW = glyph.width == 1 ? bodyW - 1 : narrow ? 2.0 : std::min(4.0, bodyW / 2.5), penH = 4.5;
-    art::LetterShape shape{glyph.width > 1 ? (bodyW - penW) / (glyph.width - 1) : 1, (bodyH - penH) / 6, penW, penH, 3};
-    const art::Mask mask = art::GlyphMask(glyph, shape);
-    art::LetterPaint paint{p("fire"), 1.0, 0.42, 2, 0.22, p("grey")[1], p("red")[1], narrow ? 0 : 1, 2};
-    art::PaintLetters(c, mask, cut.x1 + 1, cut.y1 + 1, paint);
+    const int bodyW = cut.Width() - (narrow ? 2 : 3), bodyH = cut.Height() - 5;
+    const art::LetterPaint paint{p("fire"), 1.0, 0.42, 2, 0.22, p("grey")[1], p("red")[1], narrow ? 0 : 1, 2};
+    if (phrase[k] == 'I') {
+      // A plain stem, so that it never reads as the T.
+      art::Mask stem(bodyW - 1, bodyH);
+      for (int y = 0; y < bodyH; ++y)
+        for (int x = 0; x < stem.Width(); ++x) stem.Set(x, y);
+      art::PaintLetters(box, stem, 1, 1, paint);
+    } else if (phrase[k] == 'T') {
+      // The bar spans the whole cut, outline and all, over a thin stem: with
+      // eight pixels a stem any wider reads as an I with serifs.
+      art::Mask tee(cut.Width(), bodyH);
+      for (int y = 0; y < bodyH; ++y)
+        for (int x = 0; x < tee.Width(); ++x)
+          if (y < 5 || (x >= 3 && x < tee.Width() - 3)) tee.Set(x, y);
+      art::PaintLetters(box, tee, 0, 1, paint);
+    } else if (phrase[k] != ' ') {
+      const art::FontGlyph& glyph = s.lettering.Glyph(static_cast<uint8_t>(phrase[k]));
+      const double penW = std::min(4.0, bodyW / 2.5), penH = 4.5;
+      const art::LetterShape shape{glyph.width > 1 ? (bodyW - penW) / (glyph.width - 1) : 1,
+                                   (bodyH - penH) / (glyph.height - 1), glyph.width > 1 ? penW : bodyW - 1.0, penH, 0};
+      art::PaintLetters(box, art::GlyphMask(glyph, shape), 1, 1, paint);
+    }
+    c.Blit(box, cut.x1, cut.y1, false);
   }
 }
 

@@ -18,7 +18,7 @@ inline constexpr int BandTop = 179;
 void PaintBand(art::Canvas& canvas, const Studio& studio);
 
 // A push button of the failure screen, unlit or lit, with its top-left at
-// (x, y); both states share every pixel but the lamp and the label's glow.
+// (x, y); both states share the bezel, the lit one glows amber inside it.
 void PaintFailureButton(art::Canvas& canvas, const Studio& studio, int x, int y, int width, int height,
                         const char* label, bool lit);
 

@@ -1,6 +1,6 @@
 // Everything the pictures are painted from: the three palettes, the two
-// fonts, the display lettering and the pixel art, read from the art folder; and the pictures
-// themselves, each painted by its own file.
+// fonts, the display letters' skeletons and the pixel art, read from the art
+// folder; and the pictures themselves, each painted by its own file.
 #pragma once
 #include <map>
 #include <string>
@@ -13,7 +13,7 @@ struct Studio {
   std::string dir;
   art::PaletteSource mission, victory, menu;
   art::FontSource text, digits;
-  art::FontSource lettering;  // shapes of the big painted words, taller than the text font's
+  art::FontSource lettering;  // skeletons of the display letters, not a game font
   std::map<std::string, art::Canvas> missionArt;  // painted in the mission palette
   std::map<std::string, art::Canvas> menuArt;     // in the menu palette
 
