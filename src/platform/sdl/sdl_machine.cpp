@@ -118,7 +118,18 @@ void SavePicture() {
   std::fprintf(stderr, "Plant Guard: cannot save the picture: no free file name\n");
 }
 
+// The last key press while the text it may type can still follow it.
+KeyPress Pending;
+bool PressOpen = false;
+
+// The press's own code stands when no text came for it.
+void SettlePress() {
+  if (PressOpen && Pending.coded && Pending.byText) KeyBufferPush(Pending.code);
+  PressOpen = false;
+}
+
 void KeyPressed(const SDL_KeyboardEvent& key) {
+  SettlePress();
   switch (HotkeyOf(key.keysym.sym, key.keysym.mod)) {
     case Hotkey::Screenshot:
       if (!key.repeat) SavePicture();
@@ -129,7 +140,19 @@ void KeyPressed(const SDL_KeyboardEvent& key) {
     case Hotkey::None:
       break;
   }
-  if (uint16_t code = PressCode(key.keysym.sym, key.keysym.mod)) KeyBufferPush(code);
+  Pending = PressCode(key.keysym.scancode, key.keysym.sym, key.keysym.mod);
+  PressOpen = true;
+  if (Pending.coded && !Pending.byText) KeyBufferPush(Pending.code);
+}
+
+// Text typed by the open press replaces its code; text after a press with
+// Ctrl or Alt belongs to that press and is dropped.
+void TextTyped(const char* text) {
+  std::vector<uint16_t> codes = TextCodes(text);
+  if (PressOpen && !Pending.byText) codes.clear();
+  if (PressOpen && Pending.byText && codes.empty()) return;
+  PressOpen = false;
+  for (uint16_t code : codes) KeyBufferPush(code);
 }
 
 // Takes one host event; true when it is input that the game can see.
@@ -167,7 +190,7 @@ bool Handle(const SDL_Event& event) {
       KeyPressed(event.key);
       return true;
     case SDL_TEXTINPUT:
-      for (uint16_t code : TextCodes(event.text.text)) KeyBufferPush(code);
+      TextTyped(event.text.text);
       return true;
     default:
       return false;
@@ -183,6 +206,8 @@ bool Service(uint64_t now) {
   FollowWarp();
   SDL_Event event;
   while (SDL_PollEvent(&event)) input |= Handle(event);
+  // SDL queues a press's text with the press itself.
+  SettlePress();
   uint64_t refresh = RefreshesIn(now, Frequency);
   if (refresh != LastRefresh) {
     LastRefresh = refresh;
