@@ -163,6 +163,7 @@ bool Handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          MonitorResized();
           NeedRedraw = true;
           if (HavePointer) PointerMoved();
           return true;
