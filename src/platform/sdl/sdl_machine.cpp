@@ -103,19 +103,50 @@ void FollowWarp() {
   SDL_WarpMouseInWindow(MonitorWindow(), to.x, to.y);
 }
 
-void SavePicture() {
+constexpr char Title[] = "Plant Guard";
+constexpr uint64_t NoticeSeconds = 3;
+uint64_t NoticeUntil = 0;  // host count at which the title loses its notice; 0: none shown
+
+// The first free name of the form plantguard-0001.png in the working folder;
+// empty when all 9999 are taken.
+std::filesystem::path FreePictureName() {
   for (int n = 1; n <= 9999; ++n) {
     char name[32];
     std::snprintf(name, sizeof name, "plantguard-%04d.png", n);
     // Any entry of that name, a broken link included, is taken.
     std::error_code error;
-    if (std::filesystem::symlink_status(name, error).type() != std::filesystem::file_type::not_found) continue;
-    if (!MonitorSavePicture(name)) std::fprintf(stderr, "Plant Guard: cannot save %s: %s\n", name, SDL_GetError());
-    // Drawing the picture for the file may have disturbed the window's.
-    NeedRedraw = true;
+    if (std::filesystem::symlink_status(name, error).type() == std::filesystem::file_type::not_found) return name;
+  }
+  return {};
+}
+
+// The player sees that F12 worked: in the title for a few seconds, and the
+// whole path on stderr.
+void SavePicture() {
+  std::filesystem::path name = FreePictureName();
+  if (name.empty()) {
+    std::fprintf(stderr, "Plant Guard: cannot save the picture: no free file name\n");
     return;
   }
-  std::fprintf(stderr, "Plant Guard: cannot save the picture: no free file name\n");
+  bool saved = MonitorSavePicture(name.c_str());
+  // Drawing the picture for the file may have disturbed the window's.
+  NeedRedraw = true;
+  if (!saved) {
+    std::fprintf(stderr, "Plant Guard: cannot save %s: %s\n", name.c_str(), SDL_GetError());
+    return;
+  }
+  std::error_code error;
+  std::filesystem::path full = std::filesystem::absolute(name, error);
+  std::fprintf(stderr, "Plant Guard: saved %s\n", (error ? name : full).c_str());
+  std::string title = std::string(Title) + ": saved " + name.string();
+  SDL_SetWindowTitle(MonitorWindow(), title.c_str());
+  NoticeUntil = std::max<uint64_t>(1, Elapsed() + NoticeSeconds * Frequency);
+}
+
+void EndNotice(uint64_t now) {
+  if (NoticeUntil == 0 || now < NoticeUntil) return;
+  NoticeUntil = 0;
+  SDL_SetWindowTitle(MonitorWindow(), Title);
 }
 
 // The last key press while the text it may type can still follow it.
@@ -209,6 +240,7 @@ bool Service(uint64_t now) {
   while (SDL_PollEvent(&event)) input |= Handle(event);
   // SDL queues a press's text with the press itself.
   SettlePress();
+  EndNotice(now);
   uint64_t refresh = RefreshesIn(now, Frequency);
   if (refresh != LastRefresh) {
     LastRefresh = refresh;
@@ -244,7 +276,7 @@ uint32_t LocalTimeOfDay() {
 }  // namespace
 
 void Open() {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0 || !MonitorOpen("Plant Guard")) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0 || !MonitorOpen(Title)) {
     std::fprintf(stderr, "Plant Guard: cannot open the window: %s\n", SDL_GetError());
     SDL_Quit();
     std::exit(1);
