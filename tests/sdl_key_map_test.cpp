@@ -160,9 +160,11 @@ TEST(SdlTextCodes, EveryPrintableCharacterHasAKey) {
   }
 }
 
-TEST(SdlTextCodes, DropsWhatThePcCannotType) {
-  EXPECT_EQ(TextCodes("H\xC3\xA9!"), (std::vector<uint16_t>{0x2348, 0x0221}));  // é dropped
-  EXPECT_EQ(TextCodes("\xE2\x82\xAC"), std::vector<uint16_t>{});              // €
+TEST(SdlTextCodes, WhatThePcCannotTypeIsStillAKey) {
+  EXPECT_EQ(TextCodes("H\xC3\xA9!"), (std::vector<uint16_t>{0x2348, 0, 0x0221}));  // é
+  EXPECT_EQ(TextCodes("\xC4\x9B\xC5\xA1"), (std::vector<uint16_t>{0, 0}));          // ěš
+  EXPECT_EQ(TextCodes("\xE2\x82\xAC"), std::vector<uint16_t>{0});                   // €
+  EXPECT_EQ(TextCodes("\xF0\x9F\x98\x80"), std::vector<uint16_t>{0});               // an emoji
   EXPECT_EQ(TextCodes("\t\x7F"), std::vector<uint16_t>{});
   EXPECT_EQ(TextCodes(""), std::vector<uint16_t>{});
 }

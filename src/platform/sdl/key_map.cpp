@@ -120,9 +120,13 @@ KeyPress PressCode(SDL_Scancode position, SDL_Keycode key, uint16_t modifiers) {
 
 std::vector<uint16_t> TextCodes(std::string_view utf8) {
   std::vector<uint16_t> codes;
-  // Bytes of a multi-byte UTF-8 sequence all have the top bit set.
-  for (char c : utf8)
+  for (char c : utf8) {
+    const auto byte = static_cast<uint8_t>(c);
     if (c >= ' ' && c <= '~') codes.push_back(KeyOfChar(c));
+    // The first byte of a multi-byte UTF-8 sequence: a character the PC
+    // cannot type, still a key.
+    else if (byte >= 0xC0) codes.push_back(PcKey(0, 0));
+  }
   return codes;
 }
 

@@ -32,8 +32,10 @@ struct KeyPress {
 KeyPress PressCode(SDL_Scancode position, SDL_Keycode key, uint16_t modifiers);
 
 // The codes of typed text (UTF-8): each printable ASCII character with the
-// scan code of the US key that types it. Other characters are dropped, the PC
-// game knowing only ASCII.
+// scan code of the US key that types it; any other character (the PC game
+// knows only ASCII) as 0 with scan code 0, which the machine replaces with the
+// code of the press that typed it when it has one. Control characters are
+// dropped.
 std::vector<uint16_t> TextCodes(std::string_view utf8);
 
 // The window's own keys, which never reach the game.

@@ -176,12 +176,16 @@ void KeyPressed(const SDL_KeyboardEvent& key) {
   if (Pending.coded && !Pending.byText) KeyBufferPush(Pending.code);
 }
 
-// Text typed by the open press replaces its code; text after a press with
-// Ctrl or Alt belongs to that press and is dropped.
+// Text typed by the open press replaces its code, but for the characters the
+// PC cannot type; text after a press with Ctrl or Alt belongs to that press
+// and is dropped. Text with no press (a key SDL does not know) stands alone.
 void TextTyped(const char* text) {
   std::vector<uint16_t> codes = TextCodes(text);
   if (PressOpen && !Pending.byText) codes.clear();
-  if (PressOpen && Pending.byText && codes.empty()) return;
+  if (PressOpen && Pending.byText && codes.empty()) return;  // its own code stands
+  if (PressOpen && Pending.byText)
+    for (uint16_t& code : codes)
+      if (code == 0) code = Pending.code;
   PressOpen = false;
   for (uint16_t code : codes) KeyBufferPush(code);
 }
