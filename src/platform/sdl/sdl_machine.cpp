@@ -155,7 +155,7 @@ bool PressOpen = false;
 
 // The press's own code stands when no text came for it.
 void SettlePress() {
-  if (PressOpen && Pending.coded && Pending.byText) KeyBufferPush(Pending.code);
+  if (PressOpen && Pending.byText) KeyBufferPush(Pending.code);
   PressOpen = false;
 }
 
@@ -172,7 +172,8 @@ void KeyPressed(const SDL_KeyboardEvent& key) {
       break;
   }
   Pending = PressCode(key.keysym.scancode, key.keysym.sym, key.keysym.mod);
-  PressOpen = true;
+  // A modifier alone types nothing, so no text is its.
+  PressOpen = Pending.coded;
   if (Pending.coded && !Pending.byText) KeyBufferPush(Pending.code);
 }
 
