@@ -1,6 +1,7 @@
 // The mouse through the driver interface.
 #include <gtest/gtest.h>
 
+#include "input/delay.h"
 #include "input/mouse.h"
 #include "platform/headless/headless.h"
 #include "platform/mouse.h"
@@ -76,15 +77,12 @@ TEST_F(MouseTest, MissionRangesKeepThePointerInside) {
 }
 
 TEST_F(MouseTest, ButtonWordComparedWhole) {
-  EXPECT_EQ(MouseButtons(), 0);
-  platform::headless::SetButtons(1);
-  EXPECT_EQ(MouseButtons(), 1);
-  platform::headless::SetButtons(2);
-  EXPECT_EQ(MouseButtons(), 2);
-  platform::headless::SetButtons(3);
-  EXPECT_EQ(MouseButtons(), 3);
-  platform::headless::SetButtons(0);
-  EXPECT_EQ(MouseButtons(), 0);
+  // A frame apart, so that the driver's hold of a press has ended.
+  for (uint16_t buttons : {0, 1, 2, 3, 0}) {
+    platform::headless::SetButtons(buttons);
+    EXPECT_EQ(MouseButtons(), buttons);
+    WaitHundredths(5);
+  }
 }
 
 TEST_F(MouseTest, EveryQueryAsksTheDriverAfresh) {

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "platform/clock.h"
@@ -117,6 +119,49 @@ TEST_F(PlatformTest, MouseVisibilityCountAndButtons) {
   EXPECT_EQ(MouseVisibility(), 0);  // never above shown
   MouseHostButtons(3);
   EXPECT_EQ(Call(3).bx, 3);
+}
+
+// Waits for the timer's next tick, as a frame's wait does.
+void NextTick() {
+  const uint32_t tick = TimeOfDayTicks();
+  while (TimeOfDayTicks() == tick) TimeHundredths();
+}
+
+TEST_F(PlatformTest, APressReadsDownUntilTheTickOfItsFirstReportHasPassed) {
+  struct Case {
+    const char* name;
+    // A number: the host's buttons change to it; ?n: a status read must give
+    // buttons n; |: the next tick (a frame's wait).
+    const char* steps;
+  };
+  const Case cases[] = {
+      {"a tap between frames is seen by both reads of the next frame", "?0 ?0 | 1 0 ?1 ?1 | ?0 ?0"},
+      {"the same for the right button", "?0 | 2 0 ?2 ?2 | ?0 ?0"},
+      {"let go between the door read and the shot read", "1 ?1 0 ?1 | ?0"},
+      {"a tap seen late is held from its first report", "1 0 | | ?1 ?1 | ?0"},
+      {"a hold ends at its release once its tick has passed", "1 ?1 | ?1 | 0 ?0 ?0"},
+      {"two taps between frames read as one press", "1 0 1 0 ?1 ?1 | ?0"},
+      {"a tap of one button while the other is held", "2 ?2 | 3 2 ?3 ?3 | ?2 0 ?0"},
+      {"a tap of each button", "1 0 2 0 ?3 | ?0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Call(0);
+    MouseHostButtons(0);
+    NextTick();
+    std::istringstream steps(c.steps);
+    std::string step;
+    for (int n = 1; steps >> step; ++n) {
+      if (step == "|") {
+        NextTick();
+      } else if (step[0] == '?') {
+        EXPECT_EQ(Call(3).bx, std::stoi(step.substr(1))) << "step " << n;
+      } else {
+        MouseHostButtons(static_cast<uint16_t>(std::stoi(step)));
+        EXPECT_EQ(MouseDriverButtons(), std::stoi(step)) << "the host's buttons themselves are not latched";
+      }
+    }
+  }
 }
 
 TEST_F(PlatformTest, KeyBufferHoldsFifteenKeysAndDropsTheRest) {

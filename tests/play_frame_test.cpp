@@ -4,6 +4,7 @@
 
 #include "game/catalogue.h"
 #include "gfx/screen.h"
+#include "input/delay.h"
 #include "input/number_text.h"
 #include "platform/headless/headless.h"
 #include "platform/random.h"
@@ -24,12 +25,16 @@ class FrameTest : public GameTest {
     StartScreenAndAssets();
     PrepareMission(1000, 20, 1, {Child});
   }
-  // One frame with the pointer and the buttons as given; the shown page.
+  // One frame with the pointer and the buttons as given, and its wait as the
+  // run loop has it (the driver holds a press until the next tick); the shown
+  // page.
   std::vector<uint8_t> Frame(int x, int y, uint16_t buttons) {
     MoveMouse(x, y);
     SetButtons(buttons);
     UpdateFrame();
-    return ScreenNow();
+    std::vector<uint8_t> page = ScreenNow();
+    WaitHundredths(5);
+    return page;
   }
 };
 

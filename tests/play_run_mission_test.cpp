@@ -56,6 +56,22 @@ TEST_F(RunMissionTest, AWinInTheFrameTheClockRunsOut) {
   EXPECT_TRUE(ShowsText(Pages[1].data(), 100, 120, 44, "SUPER")) << "the last frame is shown";
 }
 
+TEST_F(RunMissionTest, AZeroLengthClickBetweenFramesShootsOnce) {
+  // The door step reads the buttons before the shot step in the same frame:
+  // both must see a press that was already let go.
+  PrepareMission(20, 2, 1, {Child});
+  PlacePerson(1, Saboteur, 100, 2);
+  MoveMouse(130, 140);
+  SkipBriefing = 1;
+  At(MsToNs(300), [] {
+    SetButtons(1);
+    SetButtons(0);
+  });
+  EXPECT_EQ(Play(), 1) << "the clock runs out with one target left";
+  EXPECT_EQ(TargetsLeft, 1) << "the tap shot the saboteur, once";
+  EXPECT_EQ(DoorState, 0);
+}
+
 TEST_F(RunMissionTest, TheClockRunningOutLoses) {
   PrepareMission(3, 5, 1, {Child});
   SkipBriefing = 1;

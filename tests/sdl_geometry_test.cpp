@@ -81,10 +81,13 @@ TEST(SdlPagePoint, MapsThePictureAndClampsOutsideToItsEdge) {
   struct Case {
     int x, y, px, py;
   };
+  // The last column and row, and beyond, are one past the page (the menu's
+  // mouse range reaches 320, 200).
   const Case cases[] = {
-      {160, 0, 0, 0},         {162, 3, 0, 0},       {163, 4, 1, 1},      {160 + 959, 719, 319, 199},
-      {640, 360, 160, 100},   {0, 360, 0, 100},     {159, 100, 0, 27},   {1279, 100, 319, 27},
-      {-500, -500, 0, 0},     {5000, 5000, 319, 199}, {700, -1, 180, 0}, {700, 720, 180, 199},
+      {160, 0, 0, 0},         {162, 3, 0, 0},       {163, 4, 1, 1},      {160 + 958, 718, 319, 199},
+      {160 + 959, 719, 320, 200}, {640, 360, 160, 100}, {0, 360, 0, 100}, {159, 100, 0, 27},
+      {1279, 100, 320, 27},   {-500, -500, 0, 0},   {5000, 5000, 320, 200}, {700, -1, 180, 0},
+      {700, 720, 180, 200},
   };
   for (const Case& c : cases) {
     Point p = PagePoint(picture, c.x, c.y);
@@ -97,20 +100,24 @@ TEST(SdlPagePoint, MapsThePictureAndClampsOutsideToItsEdge) {
 }
 
 TEST(SdlPagePoint, EveryPixelGetsItsShareOfTheWindow) {
-  // 960 x 720: every column 3 points wide, every row 3 or 4 points tall.
+  // 960 x 720: the last column and row are one past the page; the 959 columns
+  // before share out the 320 pixels, 2 or 3 points each, the 719 rows the 200
+  // rows, 3 or 4 points each.
   const Rect picture{0, 0, 960, 720};
-  int columns[PageWidth] = {}, rows[PageHeight] = {};
+  int columns[PageWidth + 1] = {}, rows[PageHeight + 1] = {};
   for (int x = 0; x < picture.w; ++x) ++columns[PagePoint(picture, x, 0).x];
   for (int y = 0; y < picture.h; ++y) ++rows[PagePoint(picture, 0, y).y];
-  for (int n : columns) EXPECT_EQ(n, 3);
-  for (int n : rows) EXPECT_TRUE(n == 3 || n == 4) << n;
+  for (int x = 0; x < PageWidth; ++x) EXPECT_TRUE(columns[x] == 2 || columns[x] == 3) << x << ": " << columns[x];
+  for (int y = 0; y < PageHeight; ++y) EXPECT_TRUE(rows[y] == 3 || rows[y] == 4) << y << ": " << rows[y];
+  EXPECT_EQ(columns[PageWidth], 1);
+  EXPECT_EQ(rows[PageHeight], 1);
 }
 
 TEST(SdlAreaPoint, LandsOnThePixelItCameFrom) {
-  const Rect pictures[] = {{0, 0, 320, 240}, {0, 0, 640, 480}, {160, 0, 960, 720}, {5, 7, 1001, 751}, {240, 0, 1440, 1080}};
+  const Rect pictures[] = {{0, 0, 321, 241}, {0, 0, 640, 480}, {160, 0, 960, 720}, {5, 7, 1001, 751}, {240, 0, 1440, 1080}};
   for (const Rect& picture : pictures) {
-    for (int y = 0; y < PageHeight; ++y) {
-      for (int x = 0; x < PageWidth; ++x) {
+    for (int y = 0; y <= PageHeight; ++y) {
+      for (int x = 0; x <= PageWidth; ++x) {
         Point area = AreaPoint(picture, x, y);
         Point back = PagePoint(picture, area.x, area.y);
         ASSERT_EQ(back.x, x) << picture.w << "x" << picture.h << " at " << x << "," << y;
@@ -118,10 +125,10 @@ TEST(SdlAreaPoint, LandsOnThePixelItCameFrom) {
       }
     }
   }
-  // Positions off the page go to its edge.
-  Point far = AreaPoint({0, 0, 960, 720}, 320, 200);
-  EXPECT_EQ(PagePoint({0, 0, 960, 720}, far.x, far.y).x, 319);
-  EXPECT_EQ(PagePoint({0, 0, 960, 720}, far.x, far.y).y, 199);
+  // Positions past the page go to its last point.
+  Point far = AreaPoint({0, 0, 960, 720}, 400, 300);
+  EXPECT_EQ(far.x, 959);
+  EXPECT_EQ(far.y, 719);
 }
 
 // The whole way of the pointer: host window -> page pixel -> the driver,
@@ -166,21 +173,29 @@ TEST_F(SdlPointerThroughDriver, StaysInsideTheMissionRanges) {
   }
 }
 
-TEST_F(SdlPointerThroughDriver, MenuRangesReachTheLastPixelAtTheEdge) {
+TEST_F(SdlPointerThroughDriver, MenuRangesReachTheirMaximumAtTheEdge) {
   Call(7, 0, 320);
   Call(8, 0, 200);
-  HostAt(picture, 1279, 719);
-  EXPECT_EQ(platform::MouseDriverX(), 319);
-  EXPECT_EQ(platform::MouseDriverY(), 199);
-  HostAt(picture, 0, 0);
-  EXPECT_EQ(platform::MouseDriverX(), 0);
-  EXPECT_EQ(platform::MouseDriverY(), 0);
+  struct Case {
+    int x, y, px, py;
+  };
+  const Case cases[] = {
+      {160 + 959, 719, 320, 200},  // the picture's last point
+      {1279, 719, 320, 200},       // the bar beside it
+      {160 + 958, 718, 319, 199},
+      {0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    HostAt(picture, c.x, c.y);
+    EXPECT_EQ(platform::MouseDriverX(), c.px) << c.x << "," << c.y;
+    EXPECT_EQ(platform::MouseDriverY(), c.py) << c.x << "," << c.y;
+  }
 }
 
 TEST_F(SdlPointerThroughDriver, MoveToWarpsTheHostPointerToTheSamePixel) {
   Call(7, 0, 320);
   Call(8, 0, 200);
-  const Point targets[] = {{100, 50}, {0, 0}, {319, 199}, {173, 88}};
+  const Point targets[] = {{100, 50}, {0, 0}, {319, 199}, {320, 200}, {173, 88}};
   for (const Point& target : targets) {
     Call(4, static_cast<uint16_t>(target.x), static_cast<uint16_t>(target.y));
     int x = -1, y = -1;

@@ -1,7 +1,10 @@
-// The real game in a real window, run under Xvfb (see tests/CMakeLists.txt):
-// F12 saves its first screen, the menu, which must be what our own loader
-// makes of the built pictures; closing the window ends it with exit code 0.
-// PLANTGUARD names the binary, GAME_DIR the folder with images/ and fonts/.
+// The real game in a real window, run under Xvfb with no window manager (see
+// tests/CMakeLists.txt): F12 saves its first screen, the menu, which must be
+// what our own loader makes of the built pictures; a zero-length click on
+// START brings mission 1's briefing; Alt+Enter, which no window manager carries
+// out, leaves the whole picture in the window; closing the window ends the
+// game with exit code 0. PLANTGUARD names the binary, GAME_DIR the folder with
+// images/ and fonts/.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -18,24 +21,39 @@
 #include <thread>
 #include <vector>
 
+#include "game/program.h"
 #include "gfx/picture.h"
 #include "gfx/screen.h"
 #include "platform/dac.h"
 #include "platform/headless/headless.h"
+#include "platform/video.h"
 #include "platform/sdl/geometry.h"
 #include "platform/sdl/scanout.h"
 
 // Last: Xlib defines macros (None, Bool, Status) that other headers use as names.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
 
+// A page pixel inside the START button.
+constexpr int StartX = 88, StartY = 103;
+
 const char* const Assets[] = {"images/vorlane.obr", "images/smrt.obr",  "images/engine.obr", "images/brosk.obr",
                               "images/vitez.obr",   "images/menu.obr",  "images/mengine.obr", "fonts/vorla.fn",
                               "fonts/cisla.fn"};
+
+// A page as the window shows it through the colour registers.
+std::vector<uint32_t> Scanned(const uint8_t* page) {
+  uint32_t argb[256];
+  platform::sdl::RegistersToArgb(platform::DacRegisters(), argb);
+  std::vector<uint32_t> screen(64000);
+  platform::sdl::ScanPage(page, argb, screen.data(), 320);
+  return screen;
+}
 
 // The menu as it first shows: the menu picture in its own colours with the
 // menu pointer (mengine.obr at 80,128, 12 x 17, colour 0 clear) at 100,50,
@@ -53,11 +71,27 @@ std::vector<uint32_t> ExpectedMenu(const std::string& gameDir) {
   for (int y = 0; y < 17; ++y)
     for (int x = 0; x < 12; ++x)
       if (uint8_t c = sheet[(128 + y) * 320 + 80 + x]) page[(50 + y) * 320 + 100 + x] = c;
-  uint32_t argb[256];
-  platform::sdl::RegistersToArgb(platform::DacRegisters(), argb);
-  std::vector<uint32_t> screen(64000);
-  platform::sdl::ScanPage(page.data(), argb, screen.data(), 320);
-  return screen;
+  return Scanned(page.data());
+}
+
+// Mission 1's briefing once all its lines are in, as the game on the headless
+// machine shows it after a zero-length click on START.
+std::vector<uint32_t> ExpectedBriefing(const std::string& gameDir) {
+  platform::headless::Config config;
+  config.dataDir = gameDir;
+  config.untilNs = platform::headless::MsToNs(60000);
+  platform::headless::Reset(config);
+  ResetProgramState();
+  platform::headless::At(platform::headless::MsToNs(1000), [] {
+    platform::headless::MoveMouse(StartX, StartY);
+    platform::headless::SetButtons(1);
+    platform::headless::SetButtons(0);
+  });
+  // The briefing waits for a key or a click, which never comes.
+  platform::headless::Outcome out = platform::headless::Run([] { RunProgram(); });
+  EXPECT_FALSE(out.exited) << out.message;
+  EXPECT_EQ(ScreenState, 1);
+  return Scanned(platform::ScreenMemory());
 }
 
 std::string Shell(const std::string& command) {
@@ -110,6 +144,39 @@ int Mismatches(const Shot& shot, const std::vector<uint32_t>& expected, std::str
   return count;
 }
 
+// What the window shows now, read from the X server.
+bool GrabWindow(unsigned long window, Shot& shot) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  XWindowAttributes attributes{};
+  XImage* image = nullptr;
+  if (XGetWindowAttributes(display, window, &attributes))
+    image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+  if (image != nullptr) {
+    shot.width = attributes.width;
+    shot.height = attributes.height;
+    shot.pixels.resize(static_cast<size_t>(shot.width) * shot.height);
+    for (int y = 0; y < shot.height; ++y)
+      for (int x = 0; x < shot.width; ++x)
+        shot.pixels[static_cast<size_t>(y) * shot.width + x] = static_cast<uint32_t>(XGetPixel(image, x, y));
+    XDestroyImage(image);
+  }
+  XCloseDisplay(display);
+  return image != nullptr;
+}
+
+// The picture's place in a shot of the whole window: 4:3, centred.
+Shot PictureOf(const Shot& window) {
+  platform::sdl::Rect at = platform::sdl::PictureRect(window.width, window.height);
+  Shot picture;
+  picture.width = at.w;
+  picture.height = at.h;
+  for (int y = 0; y < at.h; ++y)
+    for (int x = 0; x < at.w; ++x)
+      picture.pixels.push_back(window.pixels[static_cast<size_t>(at.y + y) * window.width + at.x + x]);
+  return picture;
+}
+
 // Asks the window to close, as a window manager does when the player clicks
 // its close button.
 void CloseWindow(unsigned long window) {
@@ -128,6 +195,17 @@ void CloseWindow(unsigned long window) {
 
 class SdlSmoke : public testing::Test {
  protected:
+  void SetUp() override {
+    game_ = getenv("PLANTGUARD");
+    const char* gameDir = getenv("GAME_DIR");
+    ASSERT_TRUE(game_ != nullptr && gameDir != nullptr) << "PLANTGUARD and GAME_DIR must be set";
+    gameDir_ = gameDir;
+    ASSERT_NE(getenv("DISPLAY"), nullptr) << "runs under xvfb-run";
+    for (const char* asset : Assets)
+      if (!fs::exists(fs::path(gameDir_) / asset)) GTEST_SKIP() << "the art is not built yet: no " << asset;
+    menu_ = ExpectedMenu(gameDir_);
+  }
+
   void TearDown() override {
     if (child_ > 0) {
       kill(child_, SIGKILL);
@@ -136,21 +214,59 @@ class SdlSmoke : public testing::Test {
     if (!dir_.empty()) fs::remove_all(dir_);
   }
 
-  // Starts the game in a fresh folder that shares the built pictures and fonts.
-  void Start(const std::string& game, const std::string& gameDir) {
+  // Starts the game in a fresh folder that shares the built pictures and
+  // fonts, and finds its window.
+  void Start() {
     char pattern[] = "/tmp/plantguard-smoke-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
-    fs::create_directory_symlink(fs::path(gameDir) / "images", dir_ / "images");
-    fs::create_directory_symlink(fs::path(gameDir) / "fonts", dir_ / "fonts");
+    fs::create_directory_symlink(fs::path(gameDir_) / "images", dir_ / "images");
+    fs::create_directory_symlink(fs::path(gameDir_) / "fonts", dir_ / "fonts");
     child_ = fork();
     ASSERT_GE(child_, 0);
     if (child_ == 0) {
       // What the desktop libraries keep until exit is theirs, not the game's.
       setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-      if (chdir(dir_.c_str()) == 0) execl(game.c_str(), game.c_str(), static_cast<char*>(nullptr));
+      if (chdir(dir_.c_str()) == 0) execl(game_, game_, static_cast<char*>(nullptr));
       _exit(127);
     }
+    std::string found = Shell("timeout 30 xdotool search --sync --name '^Plant Guard$' 2>/dev/null");
+    window_ = std::strtoul(found.c_str(), nullptr, 10);
+    ASSERT_NE(window_, 0u) << "no window titled \"Plant Guard\"";
+  }
+
+  void Keys(const std::string& keys) { Shell("xdotool windowfocus " + std::to_string(window_) + " key " + keys); }
+
+  // F12, and the picture it saved.
+  void TakeShot(Shot& shot) {
+    char name[32];
+    std::snprintf(name, sizeof name, "plantguard-%04d.png", ++shots_);
+    fs::path file = dir_ / name;
+    Keys("F12");
+    for (int i = 0; i < 100 && !LoadShot(file, shot); ++i) std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(fs::exists(file)) << "F12 saved no " << file.filename();
+  }
+
+  // Takes shots until one shows `expected`, for up to 30 s; the last shot.
+  Shot ShotShowing(const std::vector<uint32_t>& expected, const char* what) {
+    Shot shot;
+    int mismatches = -1, tries = 0;
+    std::string first;
+    for (auto end = std::chrono::steady_clock::now() + 30s; mismatches != 0 && std::chrono::steady_clock::now() < end;) {
+      ++tries;
+      TakeShot(shot);
+      if (HasFatalFailure()) return shot;
+      mismatches = Mismatches(shot, expected, first);
+      if (mismatches != 0) std::this_thread::sleep_for(300ms);
+    }
+    EXPECT_EQ(mismatches, 0) << what << ", after " << tries << " shots; the first mismatch of the last: " << first;
+    return shot;
+  }
+
+  // Asks the window to close and waits for the game's exit status.
+  int Close() {
+    CloseWindow(window_);
+    return WaitExit(10s);
   }
 
   // Waits up to `limit` for the game to end; its exit status, or -1.
@@ -166,46 +282,59 @@ class SdlSmoke : public testing::Test {
     return -1;
   }
 
+  const char* game_ = nullptr;
+  std::string gameDir_;
+  std::vector<uint32_t> menu_;
   pid_t child_ = 0;
   fs::path dir_;
+  unsigned long window_ = 0;
+  int shots_ = 0;
 };
 
 TEST_F(SdlSmoke, FirstScreenSavedWithF12AndTheWindowCloses) {
-  const char* game = getenv("PLANTGUARD");
-  const char* gameDir = getenv("GAME_DIR");
-  ASSERT_TRUE(game != nullptr && gameDir != nullptr) << "PLANTGUARD and GAME_DIR must be set";
-  ASSERT_NE(getenv("DISPLAY"), nullptr) << "runs under xvfb-run";
-  for (const char* asset : Assets)
-    if (!fs::exists(fs::path(gameDir) / asset)) GTEST_SKIP() << "the art is not built yet: no " << asset;
-
-  const std::vector<uint32_t> expected = ExpectedMenu(gameDir);
-  Start(game, gameDir);
-  std::string found = Shell("timeout 30 xdotool search --sync --name '^Plant Guard$' 2>/dev/null");
-  unsigned long window = std::strtoul(found.c_str(), nullptr, 10);
-  ASSERT_NE(window, 0u) << "no window titled \"Plant Guard\"";
-
-  // Start-up takes a moment: shots are taken until one shows the menu.
-  Shot shot;
-  int mismatches = -1, shots = 0;
-  std::string first;
-  for (auto end = std::chrono::steady_clock::now() + 30s; mismatches != 0 && std::chrono::steady_clock::now() < end;) {
-    ++shots;
-    char name[32];
-    std::snprintf(name, sizeof name, "plantguard-%04d.png", shots);
-    fs::path file = dir_ / name;
-    Shell("xdotool windowfocus " + std::to_string(window) + " key F12");
-    for (int i = 0; i < 100 && !LoadShot(file, shot); ++i) std::this_thread::sleep_for(20ms);
-    ASSERT_TRUE(fs::exists(file)) << "F12 saved no " << file.filename();
-    mismatches = Mismatches(shot, expected, first);
-    if (mismatches != 0) std::this_thread::sleep_for(300ms);
-  }
-  EXPECT_EQ(mismatches, 0) << "after " << shots << " shots; the first of them: " << first;
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const Shot shot = ShotShowing(menu_, "the menu");
   // The picture as shown: 4:3, at its size in the window (960 x 720 on this desktop).
   EXPECT_EQ(shot.width, 960);
   EXPECT_EQ(shot.height, 720);
+  // F12 says so, in the title for a few seconds.
+  char title[64];
+  std::snprintf(title, sizeof title, "Plant Guard: saved plantguard-%04d.png\n", shots_);
+  EXPECT_EQ(Shell("xdotool getwindowname " + std::to_string(window_)), title);
+  EXPECT_EQ(Close(), 0);
+}
 
-  CloseWindow(window);
-  EXPECT_EQ(WaitExit(10s), 0);
+TEST_F(SdlSmoke, AZeroLengthClickOnStartBringsMissionOne) {
+  const std::vector<uint32_t> briefing = ExpectedBriefing(gameDir_);
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ShotShowing(menu_, "the menu");
+  platform::sdl::Point start = platform::sdl::AreaPoint({0, 0, 960, 720}, StartX, StartY);
+  // xdotool sends the press and the release together.
+  Shell("xdotool mousemove --window " + std::to_string(window_) + " " + std::to_string(start.x) + " " +
+        std::to_string(start.y) + " click 1");
+  ShotShowing(briefing, "mission 1's briefing");
+  EXPECT_EQ(Close(), 0);
+}
+
+TEST_F(SdlSmoke, AltEnterWithNoWindowManagerKeepsTheWholePicture) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ShotShowing(menu_, "the menu");
+  for (int toggle = 1; toggle <= 2; ++toggle) {
+    SCOPED_TRACE(toggle);
+    Keys("alt+Return");
+    std::this_thread::sleep_for(500ms);
+    Shot saved, window;
+    TakeShot(saved);
+    ASSERT_TRUE(GrabWindow(window_, window));
+    EXPECT_EQ(window.width, 960) << "no window manager: the window stays as it was";
+    EXPECT_EQ(window.height, 720);
+    std::string first;
+    EXPECT_EQ(saved.width, window.width) << "the picture drawn for the window's real size";
+    EXPECT_EQ(saved.height, window.height);
+    EXPECT_EQ(Mismatches(saved, menu_, first), 0) << first;
+    EXPECT_EQ(Mismatches(PictureOf(window), menu_, first), 0) << "in the window: " << first;
+  }
+  EXPECT_EQ(Close(), 0);
 }
 
 }  // namespace

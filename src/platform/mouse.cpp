@@ -7,9 +7,17 @@
 namespace platform {
 
 namespace {
+constexpr int ButtonCount = 2;
+
 struct Driver {
   int hostX = 320, hostY = 100;  // where the host pointer is, in page pixels
   uint16_t buttons = 0;
+  // A press not yet reported, and reported presses held down until the tick
+  // of their first report has passed: a click between two frames is seen by
+  // every read of the next frame.
+  uint16_t unseen = 0;
+  uint16_t latched = 0;
+  uint32_t latchTick[ButtonCount] = {};
   int minX = 0, maxX = 639, minY = 0, maxY = 199;
   int visibility = -1;
   bool warped = false;
@@ -18,6 +26,23 @@ Driver State;
 
 int ReportX() { return std::clamp(State.hostX, State.minX, State.maxX); }
 int ReportY() { return std::clamp(State.hostY, State.minY, State.maxY); }
+
+uint16_t ReportButtons() {
+  if ((State.unseen | State.latched) != 0) {
+    // Reading the clock may take the host's events, so the state is read after.
+    uint32_t now = MachineTicks();
+    for (int b = 0; b < ButtonCount; ++b) {
+      uint16_t bit = static_cast<uint16_t>(1 << b);
+      if ((State.latched & bit) != 0 && State.latchTick[b] != now) State.latched &= ~bit;
+      if ((State.unseen & bit) != 0) {
+        State.latched |= bit;
+        State.latchTick[b] = now;
+      }
+    }
+    State.unseen = 0;
+  }
+  return State.buttons | State.latched;
+}
 
 void SetRange(int& lo, int& hi, int& pos, uint16_t a, uint16_t b) {
   int first = static_cast<int16_t>(a), second = static_cast<int16_t>(b);
@@ -42,9 +67,9 @@ void MouseInterrupt(MouseRegisters& regs) {
       break;
     case 3:
       NotePoll();
+      regs.bx = ReportButtons();
       regs.cx = static_cast<uint16_t>(ReportX());
       regs.dx = static_cast<uint16_t>(ReportY());
-      regs.bx = State.buttons;
       break;
     case 4:
       State.hostX = std::clamp(static_cast<int>(static_cast<int16_t>(regs.cx)), State.minX, State.maxX);
@@ -66,7 +91,10 @@ void MouseHostMotion(int x, int y) {
   State.hostX = x;
   State.hostY = y;
 }
-void MouseHostButtons(uint16_t buttons) { State.buttons = buttons; }
+void MouseHostButtons(uint16_t buttons) {
+  State.unseen |= buttons & ~State.buttons & ((1 << ButtonCount) - 1);
+  State.buttons = buttons;
+}
 int MouseDriverX() { return ReportX(); }
 int MouseDriverY() { return ReportY(); }
 uint16_t MouseDriverButtons() { return State.buttons; }

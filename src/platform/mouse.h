@@ -16,7 +16,10 @@ struct MouseRegisters {
 //  0 reset: ranges back to 0..639 x 0..199, pointer centred and hidden
 //    (visibility count -1); AX = FFFFh when a mouse is present, BX = 2 buttons.
 //  1 show / 2 hide: raise / lower the visibility count (shown at 0).
-//  3 status: CX = x, DX = y, BX = buttons (bit 0 left, bit 1 right).
+//  3 status: CX = x, DX = y, BX = buttons (bit 0 left, bit 1 right). A press
+//    is latched: from the first status that reports it, the button reads down
+//    until the timer has ticked, even when it was released before that status
+//    or in between, so every read of the frame after a short tap sees it.
 //  4 move to CX, DX, kept inside the ranges.
 //  7 horizontal range CX..DX, 8 vertical range CX..DX (swapped when min > max);
 //    the position is moved inside the new range at once.
@@ -30,8 +33,8 @@ void MouseInterrupt(MouseRegisters& regs);
 // its ranges when it reports it.
 void MouseHostMotion(int x, int y);
 void MouseHostButtons(uint16_t buttons);
-// The driver's state: the position as reported, the raw button bits,
-// the visibility count.
+// The driver's state: the position as reported, the buttons as the host holds
+// them (no latch), the visibility count.
 int MouseDriverX();
 int MouseDriverY();
 uint16_t MouseDriverButtons();

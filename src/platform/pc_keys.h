@@ -23,8 +23,19 @@ inline constexpr uint16_t KeyPgDn = PcKey(81, 0);
 inline constexpr uint16_t KeyIns = PcKey(82, 0);
 inline constexpr uint16_t KeyDel = PcKey(83, 0);
 inline constexpr uint16_t KeyF11 = PcKey(133, 0);
-// F1..F10 have the scan codes 59..68.
-constexpr uint16_t KeyF(int n) { return PcKey(static_cast<uint8_t>(58 + n), 0); }
+
+// The shift key held with a function key or letter; the BIOS gives each its
+// own code.
+enum class KeyShift { None, Shift, Ctrl, Alt };
+
+// F1..F11, alone or with a shift key: F1..F10 have the scan codes 59..68, with
+// Shift 84..93, Ctrl 94..103, Alt 104..113; F11 133, 135, 137, 139.
+constexpr uint16_t KeyF(int n, KeyShift shift = KeyShift::None) {
+  const int with = static_cast<int>(shift);
+  if (n == 11) return PcKey(static_cast<uint8_t>(133 + 2 * with), 0);
+  constexpr uint8_t First[] = {59, 84, 94, 104};
+  return PcKey(static_cast<uint8_t>(First[with] + n - 1), 0);
+}
 
 // The scan code of the US key that types a printable ASCII character; 0 for
 // any other character.
@@ -45,5 +56,19 @@ constexpr uint8_t ScanOfChar(char c) {
 
 // The code of a typed printable ASCII character.
 constexpr uint16_t KeyOfChar(char c) { return PcKey(ScanOfChar(c), static_cast<uint8_t>(c)); }
+
+// Ctrl with a letter a..z: its control character 1..26.
+constexpr uint16_t KeyCtrlLetter(char letter) {
+  return PcKey(ScanOfChar(letter), static_cast<uint8_t>(letter - 'a' + 1));
+}
+
+// Alt with a letter a..z (no character, the letter's scan code) or with a key
+// of the top row 1..= (no character, scan codes 120..131); 0 for any other.
+constexpr uint16_t KeyAltOf(char c) {
+  if (c >= 'a' && c <= 'z') return PcKey(ScanOfChar(c), 0);
+  constexpr std::string_view TopRow = "1234567890-=";
+  if (size_t at = TopRow.find(c); at != std::string_view::npos) return PcKey(static_cast<uint8_t>(120 + at), 0);
+  return 0;
+}
 
 }  // namespace platform

@@ -35,21 +35,26 @@ Size PreScale(int width, int height) {
 
 Point PagePoint(const Rect& picture, int x, int y) {
   if (picture.w <= 0 || picture.h <= 0) return {};
-  // Floor division, so points left of or above the picture clamp to 0.
+  // The driver's menu range reaches one past the page: the last point is
+  // that position, and the points before it share out the page's pixels.
   auto cell = [](int offset, int length, int pixels) {
     if (offset < 0) return 0;
-    return std::min(pixels - 1, static_cast<int>(static_cast<long long>(offset) * pixels / length));
+    if (offset >= length - 1) return pixels;
+    return static_cast<int>(static_cast<long long>(offset) * pixels / (length - 1));
   };
   return {cell(x - picture.x, picture.w, PageWidth), cell(y - picture.y, picture.h, PageHeight)};
 }
 
 Point AreaPoint(const Rect& picture, int x, int y) {
   // The points of the area that PagePoint maps to pixel p run from
-  // ceil(p * length / pixels) up to, not including, the same for p + 1.
+  // ceil(p * shared / pixels) up to, not including, the same for p + 1, where
+  // shared is all points but the last.
   auto centre = [](int pixel, int pixels, int start, int length) {
-    pixel = std::clamp(pixel, 0, pixels - 1);
-    long long first = (static_cast<long long>(pixel) * length + pixels - 1) / pixels;
-    long long end = (static_cast<long long>(pixel + 1) * length + pixels - 1) / pixels;
+    if (pixel >= pixels) return start + length - 1;
+    pixel = std::max(pixel, 0);
+    const long long shared = length - 1;
+    long long first = (pixel * shared + pixels - 1) / pixels;
+    long long end = ((pixel + 1) * shared + pixels - 1) / pixels;
     return start + static_cast<int>(first + std::max(0LL, end - first - 1) / 2);
   };
   return {centre(x, PageWidth, picture.x, picture.w), centre(y, PageHeight, picture.y, picture.h)};

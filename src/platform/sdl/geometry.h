@@ -31,12 +31,15 @@ Rect PictureRect(int width, int height);
 Size PreScale(int width, int height);
 
 // The page pixel under point (x, y) of the area that holds `picture`; a point
-// outside the picture gives the nearest pixel on its edge. An empty picture
-// gives 0, 0.
+// outside the picture gives the nearest pixel on its edge, except that the
+// picture's last column and row, and beyond, give 320 and 200: the menu's
+// mouse range reaches one past the page, and the points before the last share
+// out the page's pixels. An empty picture gives 0, 0.
 Point PagePoint(const Rect& picture, int x, int y);
 // The point of the area at the middle of page pixel (x, y), x and y first
-// kept inside the page; PagePoint of the result is that pixel whenever the
-// picture has at least as many points as the page has pixels.
+// kept inside 0..320 x 0..200 (320 and 200: the picture's last column and
+// row); PagePoint of the result is that position whenever the picture has
+// more points than the page has pixels.
 Point AreaPoint(const Rect& picture, int x, int y);
 
 // The window's size at start on a desktop whose usable area is width x height:

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_opengl.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <cstring>
@@ -18,6 +19,7 @@ SDL_Texture* PageTexture = nullptr;  // the page at 320x200
 SDL_Texture* Scaled = nullptr;       // the page at whole multiples, drawn sharp
 Size ScaledFactor;
 int MaxTextureWidth = 0, MaxTextureHeight = 0;  // 0: no limit
+Size Real;  // the window's own size as the display server last told it; 0: not known
 
 void FillPage(const uint8_t* page, const uint8_t* registers) {
   void* pixels = nullptr;
@@ -90,10 +92,59 @@ SDL_Renderer* CreateRenderer() {
   return renderer;
 }
 
+// The size of the X window itself. Without a window manager a fullscreen
+// request is never carried out, yet SDL takes the window for the screen's
+// size from then on: only the server knows better. Xlib is looked up at run
+// time, as SDL itself does, so the game needs it only on X.
+bool RealX11Size(Size& size) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(Window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  using GetGeometry = int (*)(Display*, ::Window, ::Window*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*);
+  static void* xlib = SDL_LoadObject("libX11.so.6");
+  static auto getGeometry =
+      xlib ? reinterpret_cast<GetGeometry>(SDL_LoadFunction(xlib, "XGetGeometry")) : nullptr;
+  if (getGeometry == nullptr) return false;
+  ::Window root = 0;
+  int x = 0, y = 0;
+  unsigned w = 0, h = 0, border = 0, depth = 0;
+  if (getGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &w, &h, &border, &depth) == 0)
+    return false;
+  size = {static_cast<int>(w), static_cast<int>(h)};
+  return true;
+}
+
+void AskRealSize() {
+  if (!RealX11Size(Real)) Real = {};
+}
+
+// The part of a w x h area that the window really has: the same but where SDL
+// has been misled.
+Rect PictureIn(int w, int h) {
+  if (Real.w > 0 && Real.h > 0) {
+    w = std::min(w, Real.w);
+    h = std::min(h, Real.h);
+  }
+  return PictureRect(w, h);
+}
+
 Rect PictureInOutput() {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(Renderer, &w, &h);
-  return PictureRect(w, h);
+  return PictureIn(w, h);
+}
+
+// Where the picture goes on the window's output. OpenGL counts rows from the
+// bottom of the window, so an output SDL takes for taller than the window
+// starts above its top edge; SDL's software renderer copies from the top.
+Rect PictureOnWindow() {
+  Rect picture = PictureInOutput();
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(Renderer, &w, &h);
+  SDL_RendererInfo info;
+  bool software = SDL_GetRendererInfo(Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (!software && Real.h > 0 && h > Real.h) picture.y += h - Real.h;
+  return picture;
 }
 }  // namespace
 
@@ -123,19 +174,22 @@ bool MonitorOpen(const char* title) {
 SDL_Window* MonitorWindow() { return Window; }
 
 void MonitorShow(const uint8_t* page, const uint8_t* registers) {
+  AskRealSize();
   FillPage(page, registers);
   SDL_SetRenderTarget(Renderer, nullptr);
   SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
   SDL_RenderClear(Renderer);
-  if (page != nullptr) DrawPicture(nullptr, PictureInOutput());
+  if (page != nullptr) DrawPicture(nullptr, PictureOnWindow());
   SDL_RenderPresent(Renderer);
 }
 
 Rect MonitorPictureInWindow() {
   int w = 0, h = 0;
   SDL_GetWindowSize(Window, &w, &h);
-  return PictureRect(w, h);
+  return PictureIn(w, h);
 }
+
+void MonitorResized() { AskRealSize(); }
 
 void MonitorToggleFullscreen() {
   bool full = (SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;

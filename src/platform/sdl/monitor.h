@@ -20,8 +20,11 @@ SDL_Window* MonitorWindow();
 // each); a null page shows black. Reads both only during the call.
 void MonitorShow(const uint8_t* page, const uint8_t* registers);
 
-// Where the picture lies in window coordinates (those of mouse events).
+// Where the picture lies in window coordinates (those of mouse events). The
+// picture is drawn for the window's real size, asked of the display server at
+// each show and at MonitorResized, which the machine calls on a size event.
 Rect MonitorPictureInWindow();
+void MonitorResized();
 
 // Between a window and desktop fullscreen.
 void MonitorToggleFullscreen();

@@ -103,22 +103,64 @@ void FollowWarp() {
   SDL_WarpMouseInWindow(MonitorWindow(), to.x, to.y);
 }
 
-void SavePicture() {
+constexpr char Title[] = "Plant Guard";
+constexpr uint64_t NoticeSeconds = 3;
+uint64_t NoticeUntil = 0;  // host count at which the title loses its notice; 0: none shown
+
+// The first free name of the form plantguard-0001.png in the working folder;
+// empty when all 9999 are taken.
+std::filesystem::path FreePictureName() {
   for (int n = 1; n <= 9999; ++n) {
     char name[32];
     std::snprintf(name, sizeof name, "plantguard-%04d.png", n);
     // Any entry of that name, a broken link included, is taken.
     std::error_code error;
-    if (std::filesystem::symlink_status(name, error).type() != std::filesystem::file_type::not_found) continue;
-    if (!MonitorSavePicture(name)) std::fprintf(stderr, "Plant Guard: cannot save %s: %s\n", name, SDL_GetError());
-    // Drawing the picture for the file may have disturbed the window's.
-    NeedRedraw = true;
+    if (std::filesystem::symlink_status(name, error).type() == std::filesystem::file_type::not_found) return name;
+  }
+  return {};
+}
+
+// The player sees that F12 worked: in the title for a few seconds, and the
+// whole path on stderr.
+void SavePicture() {
+  std::filesystem::path name = FreePictureName();
+  if (name.empty()) {
+    std::fprintf(stderr, "Plant Guard: cannot save the picture: no free file name\n");
     return;
   }
-  std::fprintf(stderr, "Plant Guard: cannot save the picture: no free file name\n");
+  bool saved = MonitorSavePicture(name.c_str());
+  // Drawing the picture for the file may have disturbed the window's.
+  NeedRedraw = true;
+  if (!saved) {
+    std::fprintf(stderr, "Plant Guard: cannot save %s: %s\n", name.c_str(), SDL_GetError());
+    return;
+  }
+  std::error_code error;
+  std::filesystem::path full = std::filesystem::absolute(name, error);
+  std::fprintf(stderr, "Plant Guard: saved %s\n", (error ? name : full).c_str());
+  std::string title = std::string(Title) + ": saved " + name.string();
+  SDL_SetWindowTitle(MonitorWindow(), title.c_str());
+  NoticeUntil = std::max<uint64_t>(1, Elapsed() + NoticeSeconds * Frequency);
+}
+
+void EndNotice(uint64_t now) {
+  if (NoticeUntil == 0 || now < NoticeUntil) return;
+  NoticeUntil = 0;
+  SDL_SetWindowTitle(MonitorWindow(), Title);
+}
+
+// The last key press while the text it may type can still follow it.
+KeyPress Pending;
+bool PressOpen = false;
+
+// The press's own code stands when no text came for it.
+void SettlePress() {
+  if (PressOpen && Pending.byText) KeyBufferPush(Pending.code);
+  PressOpen = false;
 }
 
 void KeyPressed(const SDL_KeyboardEvent& key) {
+  SettlePress();
   switch (HotkeyOf(key.keysym.sym, key.keysym.mod)) {
     case Hotkey::Screenshot:
       if (!key.repeat) SavePicture();
@@ -129,7 +171,24 @@ void KeyPressed(const SDL_KeyboardEvent& key) {
     case Hotkey::None:
       break;
   }
-  if (uint16_t code = PressCode(key.keysym.sym, key.keysym.mod)) KeyBufferPush(code);
+  Pending = PressCode(key.keysym.scancode, key.keysym.sym, key.keysym.mod);
+  // A modifier alone types nothing, so no text is its.
+  PressOpen = Pending.coded;
+  if (Pending.coded && !Pending.byText) KeyBufferPush(Pending.code);
+}
+
+// Text typed by the open press replaces its code, but for the characters the
+// PC cannot type; text after a press with Ctrl or Alt belongs to that press
+// and is dropped. Text with no press (a key SDL does not know) stands alone.
+void TextTyped(const char* text) {
+  std::vector<uint16_t> codes = TextCodes(text);
+  if (PressOpen && !Pending.byText) codes.clear();
+  if (PressOpen && Pending.byText && codes.empty()) return;  // its own code stands
+  if (PressOpen && Pending.byText)
+    for (uint16_t& code : codes)
+      if (code == 0) code = Pending.code;
+  PressOpen = false;
+  for (uint16_t code : codes) KeyBufferPush(code);
 }
 
 // Takes one host event; true when it is input that the game can see.
@@ -140,6 +199,7 @@ bool Handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          MonitorResized();
           NeedRedraw = true;
           if (HavePointer) PointerMoved();
           return true;
@@ -167,7 +227,7 @@ bool Handle(const SDL_Event& event) {
       KeyPressed(event.key);
       return true;
     case SDL_TEXTINPUT:
-      for (uint16_t code : TextCodes(event.text.text)) KeyBufferPush(code);
+      TextTyped(event.text.text);
       return true;
     default:
       return false;
@@ -183,6 +243,9 @@ bool Service(uint64_t now) {
   FollowWarp();
   SDL_Event event;
   while (SDL_PollEvent(&event)) input |= Handle(event);
+  // SDL queues a press's text with the press itself.
+  SettlePress();
+  EndNotice(now);
   uint64_t refresh = RefreshesIn(now, Frequency);
   if (refresh != LastRefresh) {
     LastRefresh = refresh;
@@ -218,7 +281,7 @@ uint32_t LocalTimeOfDay() {
 }  // namespace
 
 void Open() {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0 || !MonitorOpen("Plant Guard")) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0 || !MonitorOpen(Title)) {
     std::fprintf(stderr, "Plant Guard: cannot open the window: %s\n", SDL_GetError());
     SDL_Quit();
     std::exit(1);
