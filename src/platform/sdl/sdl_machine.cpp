@@ -12,13 +12,17 @@
 
 #include "platform/clock.h"
 #include "platform/dac.h"
+#include "platform/data_search.h"
+#include "platform/file.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/mouse.h"
 #include "platform/sdl/geometry.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/monitor.h"
+#include "platform/sdl/settings.h"
 #include "platform/sdl/tick_clock.h"
+#include "platform/sdl/user_dirs.h"
 #include "platform/video.h"
 
 namespace platform::sdl {
@@ -41,6 +45,10 @@ bool HavePointer = false;  // a host pointer position has been seen
 int PointerX = 0, PointerY = 0;  // in window coordinates
 bool CursorHidden = false;
 uint16_t Buttons = 0;
+
+bool WindowOpen = false;
+std::string SettingsPath;  // empty: nowhere to keep them
+WindowSettings Remembered;  // as read at start, to write only a change
 
 uint64_t Elapsed() { return SDL_GetPerformanceCounter() - StartCount; }
 
@@ -103,14 +111,30 @@ void FollowWarp() {
   SDL_WarpMouseInWindow(MonitorWindow(), to.x, to.y);
 }
 
+// SDL's folder for this game's own files, made when asked for.
+std::string PrefPath() {
+  char* path = SDL_GetPrefPath("", "plantguard");
+  std::string text = path != nullptr ? path : "";
+  SDL_free(path);
+  return text;
+}
+
 void SavePicture() {
+  const std::filesystem::path folder = ScreenshotFolder(std::getenv("XDG_PICTURES_DIR"), std::getenv("HOME"), PrefPath);
+  std::error_code error;
+  if (folder.empty() || (!std::filesystem::create_directories(folder, error) && error)) {
+    std::fprintf(stderr, "Plant Guard: cannot save the picture: no folder for it: %s\n",
+                 folder.empty() ? SDL_GetError() : (folder.string() + ": " + error.message()).c_str());
+    return;
+  }
   for (int n = 1; n <= 9999; ++n) {
     char name[32];
     std::snprintf(name, sizeof name, "plantguard-%04d.png", n);
+    const std::filesystem::path file = folder / name;
     // Any entry of that name, a broken link included, is taken.
-    std::error_code error;
-    if (std::filesystem::symlink_status(name, error).type() != std::filesystem::file_type::not_found) continue;
-    if (!MonitorSavePicture(name)) std::fprintf(stderr, "Plant Guard: cannot save %s: %s\n", name, SDL_GetError());
+    if (std::filesystem::symlink_status(file, error).type() != std::filesystem::file_type::not_found) continue;
+    if (!MonitorSavePicture(file.c_str()))
+      std::fprintf(stderr, "Plant Guard: cannot save %s: %s\n", file.c_str(), SDL_GetError());
     // Drawing the picture for the file may have disturbed the window's.
     NeedRedraw = true;
     return;
@@ -215,14 +239,42 @@ uint32_t LocalTimeOfDay() {
   uint32_t seconds = static_cast<uint32_t>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
   return TicksOfDay(seconds, static_cast<uint32_t>(now.tv_nsec));
 }
+
+void KeepSettings() {
+  if (!WindowOpen || SettingsPath.empty()) return;
+  WindowSettings now = MonitorSettings();
+  std::string why;
+  if (now != Remembered && !WriteSettings(SettingsPath, now, why))
+    std::fprintf(stderr, "Plant Guard: cannot keep the window's settings: %s\n", why.c_str());
+}
 }  // namespace
 
+void FindGameData() {
+  char* base = SDL_GetBasePath();
+  std::string exeDir = base != nullptr ? base : "";
+  SDL_free(base);
+  DataSearch search = FindDataDirectory(std::getenv("PLANTGUARD_DATA"), exeDir);
+  if (search.found) {
+    SetDataDirectory(search.dir);
+    return;
+  }
+  std::fprintf(stderr, "%s\n", search.message.c_str());
+  if (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr)
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Plant Guard", search.message.c_str(), nullptr);
+  std::exit(2);
+}
+
 void Open() {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0 || !MonitorOpen("Plant Guard")) {
+  SettingsPath = SettingsFile(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), PrefPath);
+  std::string why;
+  if (!SettingsPath.empty() && ReadSettings(SettingsPath, Remembered, why) == SettingsRead::Damaged)
+    std::fprintf(stderr, "Plant Guard: ignoring the settings in %s: %s\n", SettingsPath.c_str(), why.c_str());
+  if (SDL_Init(SDL_INIT_VIDEO) != 0 || !MonitorOpen("Plant Guard", Remembered)) {
     std::fprintf(stderr, "Plant Guard: cannot open the window: %s\n", SDL_GetError());
     SDL_Quit();
     std::exit(1);
   }
+  WindowOpen = true;
   SDL_StartTextInput();
   Frequency = SDL_GetPerformanceFrequency();
   StartTicks = LocalTimeOfDay();
@@ -255,6 +307,7 @@ uint32_t MachineRandomSeed() { return TimeOfDayTicks(); }
 
 void MachineExit(int code, const std::string& message) {
   if (code != 0 && !message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+  KeepSettings();
   // The display server takes the window back when the process ends. Closing
   // SDL's connections first can bring up a late error from the server about
   // the window just destroyed, which Xlib answers by exiting with code 1.
