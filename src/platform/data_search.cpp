@@ -1,6 +1,5 @@
 #include "platform/data_search.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -10,10 +9,8 @@ namespace fs = std::filesystem;
 
 namespace {
 bool HoldsMarker(const std::string& dir) {
-  std::FILE* f = std::fopen((fs::path(dir) / DataMarker).c_str(), "rb");
-  if (f == nullptr) return false;
-  std::fclose(f);
-  return true;
+  std::error_code error;
+  return fs::is_regular_file(fs::path(dir) / DataMarker, error);
 }
 
 std::string Tidy(const fs::path& path) {

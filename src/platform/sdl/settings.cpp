@@ -84,7 +84,7 @@ SettingsRead ReadSettings(const std::string& path, WindowSettings& settings, std
     why = "not text";
     return SettingsRead::Damaged;
   }
-  WindowSettings read = settings;
+  WindowSettings read;
   std::string_view rest = text;
   while (!rest.empty()) {
     size_t end = rest.find('\n');

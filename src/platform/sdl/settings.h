@@ -26,8 +26,9 @@ inline constexpr int SettingsMaxSize = 16384;
 
 enum class SettingsRead { Read, Missing, Damaged };
 
-// Reads `path` into `settings`; on Missing or Damaged `settings` is left as
-// it was and, for Damaged, `why` says what is wrong with the file (a line
+// Reads `path` into `settings` (what the file leaves out takes its default);
+// on Missing or Damaged `settings` is left as it was and, for Damaged, `why`
+// says what is wrong with the file (a line
 // that is not "key = value", an unknown key, a value out of range, an
 // unreadable file).
 SettingsRead ReadSettings(const std::string& path, WindowSettings& settings, std::string& why);
