@@ -26,19 +26,6 @@ TEST(DataSearch, PlacesInOrderTidied) {
       << "an unknown program folder leaves only the variable";
 }
 
-// A tree as installed: <root>/games/plantguard, <root>/share/games/plantguard,
-// and a folder for PLANTGUARD_DATA; each of the three may hold the font.
-class DataSearchTree : public testing::Test {
- protected:
-  std::string Games() const { return root.File("games"); }
-  std::string Share() const { return root.File("share/games/plantguard"); }
-  std::string Custom() const { return root.File("custom"); }
-  void Holds(const std::string& dir) const { WriteFile(dir + "/fonts/vorla.fn", {1}); }
-  void Touch(const std::string& dir) const { WriteFile(dir + "/images/menu.obr", {1}); }
-
-  TempDir root;
-};
-
 TEST(DataSearch, FirstPlaceHoldingTheFontWins) {
   struct Case {
     const char* what;
@@ -64,11 +51,25 @@ TEST(DataSearch, FirstPlaceHoldingTheFontWins) {
     if (c.share) WriteFile(share + "/fonts/vorla.fn", {1});
     platform::DataSearch found = FindDataDirectory(custom.c_str(), games);
     ASSERT_TRUE(found.found);
-    const std::string expected = std::string(c.winner) == "custom" ? custom : std::string(c.winner) == "games" ? games : share;
+    const std::string winner = c.winner;
+    const std::string expected = winner == "custom" ? custom : winner == "games" ? games : share;
     EXPECT_EQ(found.dir, expected);
     EXPECT_EQ(found.message, "");
   }
 }
+
+// A tree as installed: <root>/games/plantguard, <root>/share/games/plantguard,
+// and a folder for PLANTGUARD_DATA; each of the three may hold the font.
+class DataSearchTree : public testing::Test {
+ protected:
+  std::string Games() const { return root.File("games"); }
+  std::string Share() const { return root.File("share/games/plantguard"); }
+  std::string Custom() const { return root.File("custom"); }
+  void Holds(const std::string& dir) const { WriteFile(dir + "/fonts/vorla.fn", {1}); }
+  void Touch(const std::string& dir) const { WriteFile(dir + "/images/menu.obr", {1}); }
+
+  TempDir root;
+};
 
 TEST_F(DataSearchTree, NothingFoundNamesEveryPlaceAndTheVariable) {
   Touch(Games());

@@ -46,9 +46,10 @@ TEST(SdlUserDirs, ScreenshotFolderInOrder) {
       {"XDG_PICTURES_DIR first", "/media/shots", withPictures.Path(), "/media/shots/Plant Guard", false},
       {"then ~/Pictures", nullptr, withPictures.Path(), withPictures.File("Pictures/Plant Guard"), false},
       {"an empty variable is unset", "", withPictures.Path(), withPictures.File("Pictures/Plant Guard"), false},
-      {"a relative variable is ignored", "shots", withPictures.Path(), withPictures.File("Pictures/Plant Guard"), false},
+      {"a relative variable is ignored", "shots", withPictures.Path(), withPictures.File("Pictures/Plant Guard"),
+       false},
       {"no ~/Pictures: SDL's folder", nullptr, without.Path(), "/pref/plantguard/", true},
-      {"~/Pictures is a file: SDL's folder", nullptr, "", "/pref/plantguard/", true},
+      {"no HOME: SDL's folder", nullptr, "", "/pref/plantguard/", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -57,7 +58,7 @@ TEST(SdlUserDirs, ScreenshotFolderInOrder) {
     EXPECT_EQ(prefAsked, c.asksPref ? 1 : 0) << "SDL's folder is made when asked for: only when it is used";
   }
   WriteText(without.File("Pictures"), "not a folder");
-  EXPECT_EQ(ScreenshotFolder(nullptr, without.Path().c_str(), pref), "/pref/plantguard/");
+  EXPECT_EQ(ScreenshotFolder(nullptr, without.Path().c_str(), pref), "/pref/plantguard/") << "~/Pictures is a file";
 }
 
 TEST(SdlUserDirs, SettingsFileInOrder) {

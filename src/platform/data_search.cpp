@@ -44,7 +44,8 @@ DataSearch FindDataDirectory(const char* fromEnvironment, const std::string& exe
   bool fromVariable = fromEnvironment != nullptr && *fromEnvironment != '\0';
   std::string& m = search.message;
   m = std::string("Plant Guard cannot find its pictures and fonts (") + DataMarker + "). It looked in:\n";
-  for (size_t i = 0; i < dirs.size(); ++i) m += "  " + dirs[i] + (fromVariable && i == 0 ? "  (PLANTGUARD_DATA)" : "") + "\n";
+  for (size_t i = 0; i < dirs.size(); ++i)
+    m += "  " + dirs[i] + (fromVariable && i == 0 ? "  (PLANTGUARD_DATA)" : "") + "\n";
   if (!fromVariable) m += "  (PLANTGUARD_DATA is not set)\n";
   if (executableDir.empty()) m += "  (the program's own folder is not known)\n";
   m += "Set PLANTGUARD_DATA to the folder that holds images/ and fonts/.";

@@ -50,7 +50,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
 std::string OptionsHelp() {
   std::string text = "usage: plantguard [OPTION]...\nPlant Guard: guard the power plant, shoot the saboteurs.\n\n";
   size_t width = 0;
-  for (const OptionRow& r : Table) width = std::max(width, r.name.size() + (r.argument.empty() ? 0 : 1 + r.argument.size()));
+  for (const OptionRow& r : Table)
+    width = std::max(width, r.name.size() + (r.argument.empty() ? 0 : 1 + r.argument.size()));
   for (const OptionRow& r : Table) {
     std::string left = std::string(r.name) + (r.argument.empty() ? "" : " " + std::string(r.argument));
     text += "  " + left + std::string(width - left.size() + 2, ' ') + std::string(r.help) + "\n";

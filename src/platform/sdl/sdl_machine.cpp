@@ -120,7 +120,8 @@ std::string PrefPath() {
 }
 
 void SavePicture() {
-  const std::filesystem::path folder = ScreenshotFolder(std::getenv("XDG_PICTURES_DIR"), std::getenv("HOME"), PrefPath);
+  const std::filesystem::path folder =
+      ScreenshotFolder(std::getenv("XDG_PICTURES_DIR"), std::getenv("HOME"), PrefPath);
   std::error_code error;
   if (folder.empty() || (!std::filesystem::create_directories(folder, error) && error)) {
     std::fprintf(stderr, "Plant Guard: cannot save the picture: no folder for it: %s\n",
