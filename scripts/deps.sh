@@ -4,7 +4,8 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
           libsdl2-dev libsdl2-image-dev libx11-dev zlib1g-dev
-          libgtest-dev libbenchmark-dev xvfb xauth xdotool)
+          libgtest-dev libbenchmark-dev xvfb xauth xdotool
+          dpkg-dev file lintian desktop-file-utils appstream)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

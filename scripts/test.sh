@@ -1,6 +1,7 @@
 #!/bin/bash
 # Builds and runs every test: each fuzz target for 20 seconds, then the
-# release build, then the whole suite again under AddressSanitizer and UBSan.
+# release build, then the whole suite again under AddressSanitizer and UBSan,
+# then the Debian package (scripts/package_test.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -10,3 +11,4 @@ for preset in release asan; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+bash scripts/package_test.sh

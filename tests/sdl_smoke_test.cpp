@@ -1,10 +1,13 @@
 // The real game in a real window, run under Xvfb with no window manager (see
-// tests/CMakeLists.txt): F12 saves its first screen, the menu, which must be
-// what our own loader makes of the built pictures; a zero-length click on
-// START brings mission 1's briefing; Alt+Enter, which no window manager carries
-// out, leaves the whole picture in the window; closing the window ends the
-// game with exit code 0. PLANTGUARD names the binary, GAME_DIR the folder with
-// images/ and fonts/.
+// tests/CMakeLists.txt), started as a player would: from an empty folder, with
+// a fresh home and no PLANTGUARD_DATA, so it must find its files by itself.
+// F12 saves its first screen, the menu, into ~/Pictures/Plant Guard, and it
+// must be what our own loader makes of the pictures; a zero-length click on
+// START brings mission 1's briefing; Alt+Enter, which no window manager
+// carries out, leaves the whole picture in the window; closing the window
+// ends the game with exit code 0 and leaves the window's settings behind.
+// PLANTGUARD names the binary, GAME_DIR the folder with the images/ and
+// fonts/ it should find (the build tree, or an unpacked package's).
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -17,6 +20,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -214,22 +219,30 @@ class SdlSmoke : public testing::Test {
     if (!dir_.empty()) fs::remove_all(dir_);
   }
 
-  // Starts the game in a fresh folder that shares the built pictures and
-  // fonts, and finds its window.
-  void Start() {
+  // Starts the game (game_ unless another is named) in an empty working
+  // folder with a fresh home, which has a Pictures folder; stderr goes to a
+  // file. With a display it finds the game's window.
+  void Start(const std::string& other = "", bool withDisplay = true) {
+    const std::string game = other.empty() ? game_ : other;
     char pattern[] = "/tmp/plantguard-smoke-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
-    fs::create_directory_symlink(fs::path(gameDir_) / "images", dir_ / "images");
-    fs::create_directory_symlink(fs::path(gameDir_) / "fonts", dir_ / "fonts");
+    fs::create_directories(Home() / "Pictures");
+    fs::create_directories(Work());
     child_ = fork();
     ASSERT_GE(child_, 0);
     if (child_ == 0) {
       // What the desktop libraries keep until exit is theirs, not the game's.
       setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-      if (chdir(dir_.c_str()) == 0) execl(game_, game_, static_cast<char*>(nullptr));
+      setenv("HOME", Home().c_str(), 1);
+      for (const char* name : {"PLANTGUARD_DATA", "XDG_PICTURES_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+        unsetenv(name);
+      if (!withDisplay) unsetenv("DISPLAY");
+      if (!freopen((dir_ / "stderr").c_str(), "w", stderr)) _exit(126);
+      if (chdir(Work().c_str()) == 0) execl(game.c_str(), game.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
+    if (!withDisplay) return;
     std::string found = Shell("timeout 30 xdotool search --sync --name '^Plant Guard$' 2>/dev/null");
     window_ = std::strtoul(found.c_str(), nullptr, 10);
     ASSERT_NE(window_, 0u) << "no window titled \"Plant Guard\"";
@@ -241,7 +254,7 @@ class SdlSmoke : public testing::Test {
   void TakeShot(Shot& shot) {
     char name[32];
     std::snprintf(name, sizeof name, "plantguard-%04d.png", ++shots_);
-    fs::path file = dir_ / name;
+    fs::path file = Home() / "Pictures" / "Plant Guard" / name;
     Keys("F12");
     for (int i = 0; i < 100 && !LoadShot(file, shot); ++i) std::this_thread::sleep_for(20ms);
     ASSERT_TRUE(fs::exists(file)) << "F12 saved no " << file.filename();
@@ -267,6 +280,15 @@ class SdlSmoke : public testing::Test {
   int Close() {
     CloseWindow(window_);
     return WaitExit(10s);
+  }
+
+  fs::path Home() const { return dir_ / "home"; }
+  fs::path Work() const { return dir_ / "work"; }
+  std::string Stderr() const {
+    std::ifstream in(dir_ / "stderr");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
   }
 
   // Waits up to `limit` for the game to end; its exit status, or -1.
@@ -301,7 +323,32 @@ TEST_F(SdlSmoke, FirstScreenSavedWithF12AndTheWindowCloses) {
   char title[64];
   std::snprintf(title, sizeof title, "Plant Guard: saved plantguard-%04d.png\n", shots_);
   EXPECT_EQ(Shell("xdotool getwindowname " + std::to_string(window_)), title);
-  EXPECT_EQ(Close(), 0);
+  EXPECT_TRUE(fs::is_empty(Work())) << "nothing is written where the game was started";
+
+  EXPECT_EQ(Close(), 0) << Stderr();
+  std::ifstream settings(Home() / ".config/plantguard/settings.ini");
+  std::stringstream kept;
+  kept << settings.rdbuf();
+  EXPECT_EQ(kept.str(), "[window]\nfullscreen = 0\nwidth = 960\nheight = 720\n");
+}
+
+// Without its files the game says where it looked and ends with exit code 2
+// before it opens a window (no display here, so no message box either).
+TEST_F(SdlSmoke, WithoutItsFilesSaysWhereItLooked) {
+  char pattern[] = "/tmp/plantguard-lost-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path lost = pattern;
+  fs::copy_file(game_, lost / "plantguard");
+  Start((lost / "plantguard").string(), false);
+  int status = WaitExit(20s);
+  std::string said = Stderr();
+  fs::remove_all(lost);
+  EXPECT_EQ(status, 2);
+  EXPECT_NE(said.find("cannot find its pictures and fonts"), std::string::npos) << said;
+  EXPECT_NE(said.find("  " + lost.string() + "\n"), std::string::npos) << said;
+  EXPECT_NE(said.find("  " + (lost.parent_path() / "share/games/plantguard").string() + "\n"), std::string::npos)
+      << said;
+  EXPECT_NE(said.find("PLANTGUARD_DATA is not set"), std::string::npos) << said;
 }
 
 TEST_F(SdlSmoke, AZeroLengthClickOnStartBringsMissionOne) {

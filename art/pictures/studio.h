@@ -33,3 +33,5 @@ art::Canvas PaintVictory(const Studio& studio);         // images/brosk.obr
 art::Canvas PaintVictorySheet(const Studio& studio);    // images/vitez.obr
 art::Canvas PaintMenu(const Studio& studio);            // images/menu.obr
 art::Canvas PaintMenuSheet(const Studio& studio);       // images/mengine.obr
+// The desktop icon, size x size, in the mission palette; colour 0 is clear.
+art::Canvas PaintIcon(const Studio& studio, int size);

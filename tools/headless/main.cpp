@@ -4,7 +4,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -13,6 +13,7 @@
 
 #include "bot.h"
 #include "game/program.h"
+#include "platform/data_search.h"
 #include "platform/headless/headless.h"
 #include "platform/screen_image.h"
 #include "script.h"
@@ -147,8 +148,16 @@ int main(int argc, char** argv) {
   }
 
   hl::Config config;
-  config.dataDir = opt.dataDir.empty() ? std::filesystem::canonical("/proc/self/exe").parent_path().string()
-                                       : opt.dataDir;
+  config.dataDir = opt.dataDir;
+  if (config.dataDir.empty()) {
+    platform::DataSearch search =
+        platform::FindDataDirectory(std::getenv("PLANTGUARD_DATA"), platform::ExecutableDirectory());
+    if (!search.found) {
+      std::cerr << search.message << "\n";
+      return 2;
+    }
+    config.dataDir = search.dir;
+  }
   config.seed = opt.seed;
   int64_t untilMs = opt.untilMs.value_or(opt.bot ? -1 : 600000);
   config.untilNs = untilMs < 0 ? -1 : hl::MsToNs(untilMs);

@@ -20,6 +20,7 @@ SDL_Texture* Scaled = nullptr;       // the page at whole multiples, drawn sharp
 Size ScaledFactor;
 int MaxTextureWidth = 0, MaxTextureHeight = 0;  // 0: no limit
 Size Real;  // the window's own size as the display server last told it; 0: not known
+Size WindowedSize;  // the size to remember while the window is fullscreen
 
 void FillPage(const uint8_t* page, const uint8_t* registers) {
   void* pixels = nullptr;
@@ -148,12 +149,13 @@ Rect PictureOnWindow() {
 }
 }  // namespace
 
-bool MonitorOpen(const char* title) {
+bool MonitorOpen(const char* title, const WindowSettings& remembered) {
   SDL_Rect desktop{0, 0, 640, 480};
   SDL_GetDisplayUsableBounds(0, &desktop);
-  Size size = StartWindowSize(desktop.w, desktop.h);
-  Window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
-                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  WindowedSize = StartSize(remembered, desktop.w, desktop.h);
+  Window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WindowedSize.w, WindowedSize.h,
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                (remembered.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (Window == nullptr) return false;
   SDL_SetWindowMinimumSize(Window, PageWidth, PageHeight * 6 / 5);
   Renderer = CreateRenderer();
@@ -191,9 +193,26 @@ Rect MonitorPictureInWindow() {
 
 void MonitorResized() { AskRealSize(); }
 
+namespace {
+bool Fullscreen() {
+  return (SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+}  // namespace
+
 void MonitorToggleFullscreen() {
-  bool full = (SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+  bool full = Fullscreen();
+  if (!full) SDL_GetWindowSize(Window, &WindowedSize.w, &WindowedSize.h);
   SDL_SetWindowFullscreen(Window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+WindowSettings MonitorSettings() {
+  WindowSettings now;
+  now.fullscreen = Fullscreen();
+  if (!now.fullscreen) SDL_GetWindowSize(Window, &WindowedSize.w, &WindowedSize.h);
+  // Never a size that the settings file would refuse next time.
+  now.width = std::clamp(WindowedSize.w, SettingsMinSize, SettingsMaxSize);
+  now.height = std::clamp(WindowedSize.h, SettingsMinSize, SettingsMaxSize);
+  return now;
 }
 
 bool MonitorSavePicture(const char* path) {

@@ -5,15 +5,17 @@
 #include <cstdint>
 
 #include "platform/sdl/geometry.h"
+#include "platform/sdl/settings.h"
 
 struct SDL_Window;
 
 namespace platform::sdl {
 
-// Opens the window, titled `title`, at a comfortable size for the desktop,
-// showing black. Needs SDL's video started; false (SDL_GetError() tells why)
-// when no window or renderer can be had.
-bool MonitorOpen(const char* title);
+// Opens the window, titled `title`, as `remembered` says (fullscreen, its
+// size when that fits the desktop) or else at a comfortable size for the
+// desktop, showing black. Needs SDL's video started; false (SDL_GetError()
+// tells why) when no window or renderer can be had.
+bool MonitorOpen(const char* title, const WindowSettings& remembered);
 SDL_Window* MonitorWindow();
 
 // Shows a 320x200 page through the 256 colour registers (768 bytes, six bits
@@ -28,6 +30,9 @@ void MonitorResized();
 
 // Between a window and desktop fullscreen.
 void MonitorToggleFullscreen();
+// Whether the window is fullscreen now, and its size as a window (the size
+// it had before it went fullscreen).
+WindowSettings MonitorSettings();
 
 // Writes the picture as last shown, at its size in the window and without the
 // bars, to a PNG file at path; false (SDL_GetError() tells why) when it

@@ -12,13 +12,17 @@
 
 #include "platform/clock.h"
 #include "platform/dac.h"
+#include "platform/data_search.h"
+#include "platform/file.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/mouse.h"
 #include "platform/sdl/geometry.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/monitor.h"
+#include "platform/sdl/settings.h"
 #include "platform/sdl/tick_clock.h"
+#include "platform/sdl/user_dirs.h"
 #include "platform/video.h"
 
 namespace platform::sdl {
@@ -41,6 +45,10 @@ bool HavePointer = false;  // a host pointer position has been seen
 int PointerX = 0, PointerY = 0;  // in window coordinates
 bool CursorHidden = false;
 uint16_t Buttons = 0;
+
+bool WindowOpen = false;
+std::string SettingsPath;  // empty: nowhere to keep them
+WindowSettings Remembered;  // as read at start, to write only a change
 
 uint64_t Elapsed() { return SDL_GetPerformanceCounter() - StartCount; }
 
@@ -103,19 +111,28 @@ void FollowWarp() {
   SDL_WarpMouseInWindow(MonitorWindow(), to.x, to.y);
 }
 
+// SDL's folder for this game's own files, made when asked for.
+std::string PrefPath() {
+  char* path = SDL_GetPrefPath("", "plantguard");
+  std::string text = path != nullptr ? path : "";
+  SDL_free(path);
+  return text;
+}
+
 constexpr char Title[] = "Plant Guard";
 constexpr uint64_t NoticeSeconds = 3;
 uint64_t NoticeUntil = 0;  // host count at which the title loses its notice; 0: none shown
 
-// The first free name of the form plantguard-0001.png in the working folder;
-// empty when all 9999 are taken.
-std::filesystem::path FreePictureName() {
+// The first free name of the form plantguard-0001.png in folder; empty when
+// all 9999 are taken.
+std::filesystem::path FreePictureName(const std::filesystem::path& folder) {
   for (int n = 1; n <= 9999; ++n) {
     char name[32];
     std::snprintf(name, sizeof name, "plantguard-%04d.png", n);
+    const std::filesystem::path file = folder / name;
     // Any entry of that name, a broken link included, is taken.
     std::error_code error;
-    if (std::filesystem::symlink_status(name, error).type() == std::filesystem::file_type::not_found) return name;
+    if (std::filesystem::symlink_status(file, error).type() == std::filesystem::file_type::not_found) return file;
   }
   return {};
 }
@@ -123,22 +140,29 @@ std::filesystem::path FreePictureName() {
 // The player sees that F12 worked: in the title for a few seconds, and the
 // whole path on stderr.
 void SavePicture() {
-  std::filesystem::path name = FreePictureName();
-  if (name.empty()) {
-    std::fprintf(stderr, "Plant Guard: cannot save the picture: no free file name\n");
+  const std::filesystem::path folder =
+      ScreenshotFolder(std::getenv("XDG_PICTURES_DIR"), std::getenv("HOME"), PrefPath);
+  std::error_code error;
+  if (folder.empty() || (!std::filesystem::create_directories(folder, error) && error)) {
+    std::fprintf(stderr, "Plant Guard: cannot save the picture: no folder for it: %s\n",
+                 folder.empty() ? SDL_GetError() : (folder.string() + ": " + error.message()).c_str());
     return;
   }
-  bool saved = MonitorSavePicture(name.c_str());
+  const std::filesystem::path file = FreePictureName(folder);
+  if (file.empty()) {
+    std::fprintf(stderr, "Plant Guard: cannot save the picture: no free file name in %s\n", folder.c_str());
+    return;
+  }
+  bool saved = MonitorSavePicture(file.c_str());
   // Drawing the picture for the file may have disturbed the window's.
   NeedRedraw = true;
   if (!saved) {
-    std::fprintf(stderr, "Plant Guard: cannot save %s: %s\n", name.c_str(), SDL_GetError());
+    std::fprintf(stderr, "Plant Guard: cannot save %s: %s\n", file.c_str(), SDL_GetError());
     return;
   }
-  std::error_code error;
-  std::filesystem::path full = std::filesystem::absolute(name, error);
-  std::fprintf(stderr, "Plant Guard: saved %s\n", (error ? name : full).c_str());
-  std::string title = std::string(Title) + ": saved " + name.string();
+  const std::filesystem::path full = std::filesystem::absolute(file, error);
+  std::fprintf(stderr, "Plant Guard: saved %s\n", (error ? file : full).c_str());
+  std::string title = std::string(Title) + ": saved " + file.filename().string();
   SDL_SetWindowTitle(MonitorWindow(), title.c_str());
   NoticeUntil = std::max<uint64_t>(1, Elapsed() + NoticeSeconds * Frequency);
 }
@@ -278,14 +302,42 @@ uint32_t LocalTimeOfDay() {
   uint32_t seconds = static_cast<uint32_t>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
   return TicksOfDay(seconds, static_cast<uint32_t>(now.tv_nsec));
 }
+
+void KeepSettings() {
+  if (!WindowOpen || SettingsPath.empty()) return;
+  WindowSettings now = MonitorSettings();
+  std::string why;
+  if (now != Remembered && !WriteSettings(SettingsPath, now, why))
+    std::fprintf(stderr, "Plant Guard: cannot keep the window's settings: %s\n", why.c_str());
+}
 }  // namespace
 
+void FindGameData() {
+  char* base = SDL_GetBasePath();
+  std::string exeDir = base != nullptr ? base : "";
+  SDL_free(base);
+  DataSearch search = FindDataDirectory(std::getenv("PLANTGUARD_DATA"), exeDir);
+  if (search.found) {
+    SetDataDirectory(search.dir);
+    return;
+  }
+  std::fprintf(stderr, "%s\n", search.message.c_str());
+  if (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr)
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Plant Guard", search.message.c_str(), nullptr);
+  std::exit(2);
+}
+
 void Open() {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0 || !MonitorOpen(Title)) {
+  SettingsPath = SettingsFile(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), PrefPath);
+  std::string why;
+  if (!SettingsPath.empty() && ReadSettings(SettingsPath, Remembered, why) == SettingsRead::Damaged)
+    std::fprintf(stderr, "Plant Guard: ignoring the settings in %s: %s\n", SettingsPath.c_str(), why.c_str());
+  if (SDL_Init(SDL_INIT_VIDEO) != 0 || !MonitorOpen(Title, Remembered)) {
     std::fprintf(stderr, "Plant Guard: cannot open the window: %s\n", SDL_GetError());
     SDL_Quit();
     std::exit(1);
   }
+  WindowOpen = true;
   SDL_StartTextInput();
   Frequency = SDL_GetPerformanceFrequency();
   StartTicks = LocalTimeOfDay();
@@ -318,6 +370,7 @@ uint32_t MachineRandomSeed() { return TimeOfDayTicks(); }
 
 void MachineExit(int code, const std::string& message) {
   if (code != 0 && !message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+  KeepSettings();
   // The display server takes the window back when the process ends. Closing
   // SDL's connections first can bring up a late error from the server about
   // the window just destroyed, which Xlib answers by exiting with code 1.

@@ -5,9 +5,18 @@
 
 namespace platform::sdl {
 
-// Starts SDL's video, opens the window "Plant Guard" and starts the clocks at
-// the local time of day. When no window can be had it prints why on stderr
-// and ends the program with exit code 1.
+// Sets the data directory to the first that holds the game's files (see
+// platform/data_search.h), SDL's idea of the program's folder standing in for
+// its own. When none does, says where it looked on stderr and, where there is
+// a display, in a message box (a game started from a menu has no terminal),
+// then ends the program with exit code 2, before any window opens.
+void FindGameData();
+
+// Starts SDL's video, opens the window "Plant Guard" as the player left it
+// last time (settings.h) and starts the clocks at the local time of day.
+// When no window can be had it prints why on stderr and ends the program
+// with exit code 1. The window's settings are written back when the program
+// ends.
 void Open();
 
 }  // namespace platform::sdl

@@ -1,0 +1,64 @@
+#!/bin/bash
+# Builds the Debian package and checks it as a player's machine would see it:
+# lintian (no errors), desktop-file-validate, appstreamcli validate; then
+# unpacks it into a temporary root (nothing is installed on this machine) and
+# runs the window smoke test against the unpacked plantguard, started from
+# another folder with a fresh home and no PLANTGUARD_DATA: it must find its
+# files by itself, and F12 must save the menu into ~/Pictures/Plant Guard.
+# Needs the release build's sdl_smoke_test, xvfb-run, lintian,
+# desktop-file-utils and appstream (scripts/deps.sh installs them).
+# Usage: scripts/package_test.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source_dir=$PWD
+deb=$source_dir/$(bash scripts/package.sh)
+cmake --build --preset release --target sdl_smoke_test >/dev/null
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+results=()
+check() {  # name, command...
+  local name=$1
+  shift
+  if "$@" >"$work/out" 2>&1; then
+    results+=("| $name | passed |")
+  else
+    cat "$work/out"
+    results+=("| $name | FAILED |")
+  fi
+}
+
+lintian_report() {
+  lintian --fail-on error "$deb" 2>&1 | grep -v "running with root privileges" | tee "$work/lintian" >&2
+  return "${PIPESTATUS[0]}"
+}
+check "lintian: no errors" lintian_report
+
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+check "desktop-file-validate" desktop-file-validate "$root/usr/share/applications/plantguard.desktop"
+check "appstreamcli validate --no-net" appstreamcli validate --no-net "$root/usr/share/metainfo/plantguard.metainfo.xml"
+
+version=$(sed -n 's/^project(PlantGuard VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+check "plantguard --version is $version" bash -c "[[ \$('$root/usr/games/plantguard' --version) == 'plantguard $version' ]]"
+only_game() {
+  ! dpkg-deb -c "$deb" | grep -E 'headless|pg_|_test' &&
+    [[ -x $root/usr/games/plantguard && -f $root/usr/share/games/plantguard/fonts/vorla.fn ]] &&
+    for size in 16 32 48 64 128 256; do
+      [[ -f $root/usr/share/icons/hicolor/${size}x${size}/apps/plantguard.png ]] || return 1
+    done
+}
+check "the game, its files and icons, and no runner or tools" only_game
+
+mkdir "$work/elsewhere"
+smoke() {
+  cd "$work/elsewhere" &&
+    env -u PLANTGUARD_DATA PLANTGUARD="$root/usr/games/plantguard" GAME_DIR="$root/usr/share/games/plantguard" \
+      xvfb-run -a -s "-screen 0 1280x1024x24" "$source_dir/build/release/sdl_smoke_test"
+}
+check "the unpacked game in a window: finds its files, F12 into ~/Pictures/Plant Guard" smoke
+
+echo "| Package check ($(basename "$deb")) | Result |"
+echo "|---|---|"
+printf '%s\n' "${results[@]}"
+! printf '%s\n' "${results[@]}" | grep -q FAILED

@@ -1,0 +1,67 @@
+#include "platform/sdl/options.h"
+
+#include <algorithm>
+#include <string_view>
+
+#ifndef PG_VERSION
+#error "PG_VERSION comes from the project's version in CMake"
+#endif
+
+namespace platform::sdl {
+
+namespace {
+struct OptionRow {
+  std::string_view name;
+  std::string_view argument;  // empty: a switch that takes none
+  std::string_view help;
+  void (*set)(Options& options, const std::string& argument);
+};
+
+constexpr OptionRow Table[] = {
+    {"--help", "", "show this help and end", [](Options& o, const std::string&) { o.help = true; }},
+    {"--version", "", "show the version and end", [](Options& o, const std::string&) { o.version = true; }},
+};
+}  // namespace
+
+ParsedOptions ParseOptions(int argc, const char* const* argv) {
+  ParsedOptions parsed;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    const OptionRow* row = nullptr;
+    for (const OptionRow& r : Table)
+      if (r.name == arg) row = &r;
+    if (row == nullptr) {
+      parsed.error = (arg.starts_with("-") ? "unknown option " : "unexpected argument ") + std::string(arg);
+      return parsed;
+    }
+    std::string value;
+    if (!row->argument.empty()) {
+      if (i + 1 >= argc) {
+        parsed.error = std::string(arg) + " needs " + std::string(row->argument);
+        return parsed;
+      }
+      value = argv[++i];
+    }
+    row->set(parsed.options, value);
+  }
+  return parsed;
+}
+
+std::string OptionsHelp() {
+  std::string text = "usage: plantguard [OPTION]...\nPlant Guard: guard the power plant, shoot the saboteurs.\n\n";
+  size_t width = 0;
+  for (const OptionRow& r : Table)
+    width = std::max(width, r.name.size() + (r.argument.empty() ? 0 : 1 + r.argument.size()));
+  for (const OptionRow& r : Table) {
+    std::string left = std::string(r.name) + (r.argument.empty() ? "" : " " + std::string(r.argument));
+    text += "  " + left + std::string(width - left.size() + 2, ' ') + std::string(r.help) + "\n";
+  }
+  text +=
+      "\nThe pictures and fonts are looked for in $PLANTGUARD_DATA, then beside the program, then in\n"
+      "../share/games/plantguard beside it. See plantguard(6) for the keys and the files the game writes.\n";
+  return text;
+}
+
+std::string VersionText() { return std::string("plantguard ") + PG_VERSION; }
+
+}  // namespace platform::sdl

@@ -1,0 +1,29 @@
+// The window game's command line. One table of options, so that adding one
+// is adding a row: its name, the name of its argument (none for a switch),
+// one line of help, and what it sets.
+#pragma once
+#include <string>
+
+namespace platform::sdl {
+
+struct Options {
+  bool help = false;
+  bool version = false;
+};
+
+struct ParsedOptions {
+  Options options;
+  std::string error;  // empty when the command line was good
+};
+
+// Reads argv[1..argc-1]. A switch given twice is the same as once; an
+// unknown option, a missing argument or a stray word is an error naming it.
+ParsedOptions ParseOptions(int argc, const char* const* argv);
+
+// The usage line and one line per option, for --help.
+std::string OptionsHelp();
+
+// "plantguard VERSION", the version being the project's one number.
+std::string VersionText();
+
+}  // namespace platform::sdl

@@ -1,0 +1,58 @@
+// The window game's command line: every option of the table is taken, and
+// what is not an option is refused with its name.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/sdl/options.h"
+
+using namespace platform::sdl;
+
+namespace {
+
+ParsedOptions Parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "plantguard");
+  return ParseOptions(static_cast<int>(args.size()), args.data());
+}
+
+TEST(SdlOptions, CommandLines) {
+  struct Case {
+    std::vector<const char*> args;
+    bool help, version;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{}, false, false, ""},  // no arguments: the game starts as always
+      {{"--help"}, true, false, ""},
+      {{"--version"}, false, true, ""},
+      {{"--version", "--help", "--version"}, true, true, ""},
+      {{"--fullscreen"}, false, false, "unknown option --fullscreen"},
+      {{"-h"}, false, false, "unknown option -h"},
+      {{"--help", "save.txt"}, false, false, "unexpected argument save.txt"},
+      {{"--help="}, false, false, "unknown option --help="},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const char* a : c.args) line += std::string(a) + " ";
+    SCOPED_TRACE(line);
+    ParsedOptions parsed = Parse(c.args);
+    EXPECT_EQ(parsed.error, c.error);
+    if (!c.error.empty()) continue;
+    EXPECT_EQ(parsed.options.help, c.help);
+    EXPECT_EQ(parsed.options.version, c.version);
+  }
+}
+
+TEST(SdlOptions, HelpListsEveryOptionAndVersionIsTheProjects) {
+  const std::string help = OptionsHelp();
+  EXPECT_EQ(help.rfind("usage: plantguard", 0), 0u) << help;
+  for (const char* name : {"--help", "--version"}) {
+    EXPECT_NE(help.find(std::string("\n  ") + name + " "), std::string::npos) << name << " missing from:\n" << help;
+    EXPECT_EQ(Parse({name}).error, "") << name << " is listed but not taken";
+  }
+  EXPECT_NE(help.find("PLANTGUARD_DATA"), std::string::npos);
+  EXPECT_EQ(VersionText(), std::string("plantguard ") + PG_VERSION);
+}
+
+}  // namespace
