@@ -3,8 +3,9 @@
 # any of them is missing. Run as root on a fresh Debian machine.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
-          libsdl2-dev libsdl2-image-dev libx11-dev zlib1g-dev
-          libgtest-dev libbenchmark-dev xvfb xauth xdotool)
+          libsdl2-dev libsdl2-image-dev libx11-dev
+          libgtest-dev libbenchmark-dev xvfb xauth xdotool
+          emscripten nodejs chromium chromium-driver python3-selenium)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

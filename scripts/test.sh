@@ -1,6 +1,8 @@
 #!/bin/bash
 # Builds and runs every test: each fuzz target for 20 seconds, then the
-# release build, then the whole suite again under AddressSanitizer and UBSan.
+# release build, then the whole suite again under AddressSanitizer and UBSan,
+# then the WebAssembly build: the journeys under Node and the page in a
+# headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -10,3 +12,6 @@ for preset in release asan; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+cmake --preset web >/dev/null
+cmake --build --preset web
+ctest --preset web
