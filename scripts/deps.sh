@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
           libsdl2-dev libsdl2-image-dev libx11-dev
           libgtest-dev libbenchmark-dev xvfb xauth xdotool
-          emscripten nodejs chromium chromium-driver python3-selenium)
+          emscripten nodejs chromium chromium-driver python3-selenium python3-pil)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
