@@ -204,6 +204,18 @@ class Page(unittest.TestCase):
         for code, prevented in self.js('return pgSeen.keys'):
             self.assertTrue(prevented, '%s reached the browser' % code)
 
+    def test_konec_ends_with_play_again(self):
+        self.open()
+        self.press_until(152, 152, lambda: self.js('return PG.test.ended()'), 'KONEC did not end the program')
+        self.assertEqual(self.js('return PG.test.note()'), '', 'the end shows an error')
+        again = self.driver.find_element('id', 'again')
+        self.assertTrue(again.is_displayed(), 'no "Play again" button')
+        self.assertEqual(again.text, 'Play again')
+        again.click()
+        self.until(lambda: self.js('return typeof PG !== "undefined" && PG.test.pages() > 0 && !PG.test.ended()'),
+                   'Play again did not start the game anew')
+        self.assertEqual(self.state()['state'], 0)
+
     def test_touch_taps_start(self):
         self.open()
         self.touch('touchstart', [(88, 103)])
