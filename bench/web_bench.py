@@ -58,16 +58,16 @@ def processes(root):
                 children.setdefault(ppid, []).append(int(pid))
             except OSError:
                 pass
-    found, todo = {}, [root]
-    while todo:
-        pid = todo.pop()
+    found, pending = {}, [root]
+    while pending:
+        pid = pending.pop()
         for child in children.get(pid, []):
             try:
                 with open('/proc/%d/cmdline' % child, 'rb') as f:
                     found[child] = f.read().replace(b'\0', b' ').decode()
             except OSError:
                 continue
-            todo.append(child)
+            pending.append(child)
     return found
 
 
