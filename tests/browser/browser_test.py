@@ -204,6 +204,13 @@ class Page(unittest.TestCase):
         for code, prevented in self.js('return pgSeen.keys'):
             self.assertTrue(prevented, '%s reached the browser' % code)
 
+    def test_password_typed_on_the_keyboard(self):
+        self.open()
+        menu, _ = self.screen()
+        self.press_until(221, 105, lambda: self.screen()[0] != menu, 'HESLO did not ask for the password')
+        self.key('farsteig' + Keys.ENTER)
+        self.until(lambda: self.state()['state'] == 3, 'the password did not start mission 3')
+
     def test_konec_ends_with_play_again(self):
         self.open()
         self.press_until(152, 152, lambda: self.js('return PG.test.ended()'), 'KONEC did not end the program')
