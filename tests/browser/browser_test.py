@@ -23,7 +23,9 @@ from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.actions.mouse_button import MouseButton
 from selenium.webdriver.common.keys import Keys
 
-SITE, NATIVE_RUNNER = sys.argv[1], sys.argv[2]
+SITE, NATIVE_RUNNER = os.path.abspath(sys.argv[1]), sys.argv[2]
+# The server serves the site's parent, so that a test can serve a changed copy beside it.
+ROOT = os.path.dirname(SITE)
 SABOTEUR = 1
 FAILURE_SCREEN = 11
 STREET_Y, HIT_BOTTOM = 123, 167
@@ -57,7 +59,7 @@ class Page(unittest.TestCase):
     def setUpClass(cls):
         cls.port = free_port()
         cls.server = subprocess.Popen(
-            ['/usr/bin/python3', '-m', 'http.server', str(cls.port), '--bind', '127.0.0.1', '--directory', SITE],
+            ['/usr/bin/python3', '-m', 'http.server', str(cls.port), '--bind', '127.0.0.1', '--directory', ROOT],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         for _ in range(100):
             try:
@@ -77,7 +79,7 @@ class Page(unittest.TestCase):
 
     # ---- the page ----
     def open(self, query='?seed=7'):
-        self.driver.get('http://127.0.0.1:%d/%s' % (self.port, query))
+        self.driver.get('http://127.0.0.1:%d/%s/%s' % (self.port, os.path.basename(SITE), query))
         self.until(lambda: self.js('return typeof PG !== "undefined" && PG.test.pages() > 0'), 'no page shown')
         self.assertIsNone(self.js('return PG.test.note()'), 'the page shows a note instead of the game')
         # Records what became of each context menu and key press after the page's handlers.
@@ -222,6 +224,25 @@ class Page(unittest.TestCase):
         self.until(lambda: self.js('return typeof PG !== "undefined" && PG.test.pages() > 0 && !PG.test.ended()'),
                    'Play again did not start the game anew')
         self.assertEqual(self.state()['state'], 0)
+
+    def test_run_time_error_shows_its_message(self):
+        # A copy of the site whose packed files lack the text font: the game
+        # stops with run-time error 2 as it starts.
+        with tempfile.TemporaryDirectory(dir=ROOT) as broken:
+            for name in os.listdir(SITE):
+                with open(os.path.join(SITE, name), 'rb') as f:
+                    data = f.read()
+                if name == 'plantguard.js':
+                    self.assertIn(b'"/fonts/vorla.fn"', data)
+                    data = data.replace(b'"/fonts/vorla.fn"', b'"/fonts/other.fn"')
+                with open(os.path.join(broken, name), 'wb') as f:
+                    f.write(data)
+            self.driver.get('http://127.0.0.1:%d/%s/' % (self.port, os.path.basename(broken)))
+            note = self.until(lambda: self.js('return typeof PG !== "undefined" && PG.test.note()'),
+                              'no message on the page')
+        self.assertIn('Runtime error 2', note)
+        self.assertIn('vorla.fn', note)
+        self.assertFalse(self.driver.find_element('id', 'again').is_displayed())
 
     def test_touch_taps_start(self):
         self.open()
