@@ -5,6 +5,9 @@
 # presenting a page against SDL_BlitSurface and a plain copy, a whole mission
 # frame, start-up, and (where xvfb-run and xdotool are installed) the CPU use
 # of the game's window. Each figure is the fastest of several repetitions.
+# Then the web page (the `web` preset) in headless Chromium: the bytes of a
+# first visit, the time to the first menu page and the renderer's CPU use
+# (bench/web_bench.py, about a minute); BENCH_WEB=0 leaves it out.
 # BENCH_RUN prefixes each benchmark command: on a busy machine, for instance,
 # BENCH_RUN="chrt -f 50" (as root) keeps other work off the measured core.
 # Usage: scripts/bench.sh [BUILD_DIR]   (default build/release)
@@ -28,6 +31,14 @@ cpu=""
 if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && [[ -x scripts/cpu_usage.sh ]]; then
   echo "running scripts/cpu_usage.sh (about a minute) ..." >&2
   cpu=$(bash scripts/cpu_usage.sh "$build" 2>/dev/null || true)
+fi
+
+web=""
+if [[ ${BENCH_WEB:-1} == 1 ]]; then
+  echo "running bench/web_bench.py (about a minute) ..." >&2
+  cmake --preset web >/dev/null
+  cmake --build --preset web --target plantguard >&2
+  web=$(/usr/bin/python3 bench/web_bench.py build/web/site)
 fi
 
 # The fastest repetition of each benchmark, in microseconds: CPU time, and
@@ -78,3 +89,4 @@ cat "$results"/*.csv | awk -F, -v cpu="$cpu" '
       row("CPU of the window under Xvfb, " what span, v "% of a core", "", "", "< 5%", v + 0 < 5 ? "yes" : "no")
     }
   }'
+[[ -z $web ]] || echo "$web"

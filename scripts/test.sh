@@ -1,7 +1,8 @@
 #!/bin/bash
 # Builds and runs every test: each fuzz target for 20 seconds, then the
 # release build, then the whole suite again under AddressSanitizer and UBSan,
-# then the Debian package (scripts/package_test.sh).
+# then the Debian package (scripts/package_test.sh), then the WebAssembly
+# build: the journeys under Node and the page in a headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -12,3 +13,6 @@ for preset in release asan; do
   ctest --preset "$preset"
 done
 bash scripts/package_test.sh
+cmake --preset web >/dev/null
+cmake --build --preset web
+ctest --preset web

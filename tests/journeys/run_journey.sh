@@ -2,16 +2,18 @@
 # Runs a scripted journey twice and compares its state trace and result with
 # the golden files beside the script. The two runs must agree byte for byte.
 # With PG_UPDATE_GOLDEN=1 the golden files are rewritten instead.
+# Usage: run_journey.sh SCRIPT RUNNER [RUNNER'S OPTIONS...]
 set -euo pipefail
-runner=$1
-script=$2
+script=$1
+shift
+runner=("$@")
 golden=${script%.script}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 for run in 1 2; do
   set +e
-  "$runner" --script "$script" --trace "$work/trace$run" > "$work/out$run"
+  "${runner[@]}" --script "$script" --trace "$work/trace$run" > "$work/out$run"
   echo "status $?" >> "$work/out$run"
   set -e
 done

@@ -1,8 +1,5 @@
 // plantguard-headless: runs the unchanged program on the headless machine,
 // driven by a script or by the built-in player, and writes traces and snaps.
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -15,8 +12,8 @@
 #include "game/program.h"
 #include "platform/data_search.h"
 #include "platform/headless/headless.h"
-#include "platform/screen_image.h"
 #include "script.h"
+#include "snap.h"
 #include "trace.h"
 
 namespace hl = platform::headless;
@@ -77,16 +74,6 @@ bool ParseOptions(int argc, char** argv, Options& opt) {
   return true;
 }
 
-void Snap(const std::string& path) {
-  std::vector<uint8_t> rgb(platform::ScreenImageBytes);
-  platform::ScreenToRgb(rgb.data());
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormatFrom(rgb.data(), 320, 200, 24, 320 * 3, SDL_PIXELFORMAT_RGB24);
-  if (surface == nullptr || IMG_SavePNG(surface, path.c_str()) != 0)
-    std::cerr << "plantguard-headless: cannot write " << path << ": " << SDL_GetError() << "\n";
-  SDL_FreeSurface(surface);
-}
-
 void Schedule(const std::vector<runner::ScriptEvent>& events) {
   for (const runner::ScriptEvent& ev : events) {
     int64_t at = hl::MsToNs(ev.ms);
@@ -113,7 +100,7 @@ void Schedule(const std::vector<runner::ScriptEvent>& events) {
           hl::At(at + hl::MsToNs(10 * static_cast<int64_t>(i)), [k = ev.keys[i]] { hl::PressKey(k); });
         break;
       case runner::Verb::Snap:
-        hl::At(at, [path = ev.text] { Snap(path); });
+        hl::At(at, [path = ev.text] { runner::Snap(path); });
         break;
       case runner::Verb::Close:
         hl::At(at, [] { throw hl::ProgramExit{0, ""}; });

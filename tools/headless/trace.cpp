@@ -1,7 +1,6 @@
 #include "trace.h"
 
-#include <zlib.h>
-
+#include <array>
 #include <cstdio>
 
 #include "game/program.h"
@@ -16,6 +15,24 @@
 namespace runner {
 
 namespace {
+
+// CRC-32 as zip and PNG use it (reflected, polynomial EDB88320h), so a trace's
+// checksum can be checked with any common tool.
+constexpr std::array<uint32_t, 256> CrcTable = [] {
+  std::array<uint32_t, 256> table{};
+  for (uint32_t n = 0; n < 256; ++n) {
+    uint32_t c = n;
+    for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    table[n] = c;
+  }
+  return table;
+}();
+
+uint32_t Crc32(uint32_t crc, const uint8_t* bytes, size_t count) {
+  crc = ~crc;
+  for (size_t i = 0; i < count; ++i) crc = CrcTable[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
+  return ~crc;
+}
 
 std::string JsonString(std::string_view text) {
   std::string out = "\"";
@@ -38,9 +55,8 @@ std::string JsonString(std::string_view text) {
 
 std::string TraceLine() {
   namespace hl = platform::headless;
-  uLong crc = crc32(0L, Z_NULL, 0);
-  crc = crc32(crc, platform::ScreenMemory(), platform::ScreenBytes);
-  crc = crc32(crc, platform::DacRegisters(), platform::DacEntries * 3);
+  uint32_t crc = Crc32(0, platform::ScreenMemory(), platform::ScreenBytes);
+  crc = Crc32(crc, platform::DacRegisters(), platform::DacEntries * 3);
 
   std::string s = "{\"page\":" + std::to_string(hl::PagesShown());
   s += ",\"ms\":" + std::to_string(hl::NowNs() / 1000000);

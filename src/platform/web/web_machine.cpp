@@ -1,0 +1,241 @@
+#include "platform/web/web_machine.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/dac.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/mouse.h"
+#include "platform/sdl/scanout.h"
+#include "platform/sdl/tick_clock.h"
+#include "platform/video.h"
+#include "platform/web/key_map.h"
+#include "platform/web/layout.h"
+#include "platform/web/web_clock.h"
+
+// The page's side of the machine; PG is defined by page.js.
+EM_JS(double, pg_now_ms, (), { return performance.now(); });
+EM_JS(double, pg_local_seconds, (), {
+  const d = new Date();
+  return d.getHours() * 3600 + d.getMinutes() * 60 + d.getSeconds() + d.getMilliseconds() / 1000;
+});
+EM_JS(int, pg_seed_param, (uint32_t* seed), {
+  const s = new URLSearchParams(location.search).get('seed');
+  if (s === null || !/^[0-9]+$/.test(s)) return 0;
+  HEAPU32[seed >> 2] = Number(s) >>> 0;
+  return 1;
+});
+EM_JS(void, pg_stage_size, (double* out), {
+  const s = PG.stageSize();
+  HEAPF64[(out >> 3)] = s.width;
+  HEAPF64[(out >> 3) + 1] = s.height;
+  HEAPF64[(out >> 3) + 2] = s.ratio;
+});
+EM_JS(int, pg_next_event, (double* values, char* code, char* key, int textBytes), {
+  const e = PG.queue.shift();
+  if (!e) return 0;
+  HEAPF64[(values >> 3)] = e.a || 0;
+  HEAPF64[(values >> 3) + 1] = e.b || 0;
+  stringToUTF8(e.code || "", code, textBytes);
+  stringToUTF8(e.key || "", key, textBytes);
+  return e.type;
+});
+EM_JS(void, pg_place_canvas, (double left, double top, double width, double height, int w, int h),
+      { PG.placeCanvas(left, top, width, height, w, h); });
+EM_JS(void, pg_draw, (const uint8_t* rgba), { PG.draw(rgba ? HEAPU8.subarray(rgba, rgba + 256000) : null); });
+EM_JS(void, pg_show_memory, (const uint8_t* screen, const uint8_t* registers),
+      { PG.showMemory(screen, registers, (at, count) => HEAPU8.slice(at, at + count)); });
+EM_JS(void, pg_page_shown, (), { PG.pageShown(); });
+EM_ASYNC_JS(void, pg_wait, (uint32_t ms), { await PG.wait(ms); });
+EM_JS(void, pg_end, (int code, const char* message), { PG.end(code, UTF8ToString(message)); });
+
+namespace platform::web {
+
+namespace {
+constexpr int RegisterBytes = DacEntries * 3;
+constexpr uint64_t Frequency = CountsPerSecond;
+constexpr int TextBytes = 32;
+
+// Event kinds in the page's queue.
+enum EventKind { PointerMove = 1, ButtonState = 2, KeyPress = 3, StageResized = 4 };
+
+uint64_t StartCount = 0;
+uint32_t StartTicks = 0;  // the time of day at start
+uint64_t LastRefresh = 0;
+bool HaveSeed = false;
+uint32_t Seed = 0;
+
+// What the canvas shows now, to draw again only when that changes.
+uint8_t ShownPage[ScreenBytes];
+uint8_t ShownRegisters[RegisterBytes];
+uint32_t Pixels[ScreenBytes];  // RGBA bytes, as the canvas takes them
+bool ShownGraphics = false;
+bool NeedRedraw = true;
+
+Layout View;
+bool HavePointer = false;
+double PointerX = 0, PointerY = 0;  // CSS pixels of the stage
+
+uint64_t Elapsed() {
+  uint64_t now = CountOfMs(pg_now_ms());
+  return now > StartCount ? now - StartCount : 0;
+}
+
+bool Graphics() { return CurrentVideoMode() == ModeGraphics; }
+
+bool PictureChanged() {
+  if (NeedRedraw || Graphics() != ShownGraphics) return true;
+  return Graphics() && (std::memcmp(ShownPage, ScreenMemory(), ScreenBytes) != 0 ||
+                        std::memcmp(ShownRegisters, DacRegisters(), RegisterBytes) != 0);
+}
+
+// One scan of the screen memory through the colour registers into the canvas.
+void Refresh() {
+  if (!PictureChanged()) return;
+  NeedRedraw = false;
+  ShownGraphics = Graphics();
+  if (!ShownGraphics) {
+    pg_draw(nullptr);
+    return;
+  }
+  std::memcpy(ShownPage, ScreenMemory(), ScreenBytes);
+  std::memcpy(ShownRegisters, DacRegisters(), RegisterBytes);
+  // The canvas wants red, green, blue, alpha in memory order: on this
+  // little-endian machine, the word 0xAABBGGRR.
+  uint32_t rgba[256];
+  for (int i = 0; i < 256; ++i) {
+    const uint8_t* c = ShownRegisters + 3 * i;
+    rgba[i] = 0xFF000000u | uint32_t{sdl::EightBits(c[2])} << 16 | uint32_t{sdl::EightBits(c[1])} << 8 |
+              sdl::EightBits(c[0]);
+  }
+  sdl::ScanPage(ShownPage, rgba, Pixels, sdl::PageWidth);
+  pg_draw(reinterpret_cast<const uint8_t*>(Pixels));
+}
+
+void PointerMoved() {
+  Point page = PagePointOfCss(View, PointerX, PointerY);
+  MouseHostMotion(page.x, page.y);
+}
+
+void LayOut() {
+  double size[3];
+  pg_stage_size(size);
+  View = StageLayout(size[0], size[1], size[2]);
+  CssRect css = PictureInCss(View);
+  pg_place_canvas(css.left, css.top, css.width, css.height, View.canvas.w, View.canvas.h);
+  // A canvas given a new size has lost its picture.
+  NeedRedraw = true;
+  if (HavePointer) PointerMoved();
+}
+
+// Takes the page's queued events; true when there was input the game can see.
+bool TakeEvents() {
+  bool input = false;
+  double values[2];
+  char code[TextBytes], key[TextBytes];
+  while (int kind = pg_next_event(values, code, key, TextBytes)) {
+    switch (kind) {
+      case PointerMove:
+        HavePointer = true;
+        PointerX = values[0];
+        PointerY = values[1];
+        PointerMoved();
+        input = true;
+        break;
+      case ButtonState:
+        MouseHostButtons(static_cast<uint16_t>(values[0]));
+        input = true;
+        break;
+      case KeyPress:
+        if (uint16_t c = PressCode(code, key, values[0] != 0, values[1] != 0)) KeyBufferPush(c);
+        input = true;
+        break;
+      case StageResized:
+        LayOut();
+        input = true;
+        break;
+      default:
+        break;
+    }
+  }
+  return input;
+}
+
+// Every entry into the machine: the page's events are taken, and the canvas
+// shows the screen once if a refresh has begun since its last scan. True
+// when input arrived.
+bool Service(uint64_t now) {
+  bool input = TakeEvents();
+  uint64_t refresh = sdl::RefreshesIn(now, Frequency);
+  if (refresh != LastRefresh) {
+    LastRefresh = refresh;
+    Refresh();
+  }
+  return input;
+}
+
+// Gives the browser the thread until count `until`, or until input arrives
+// when untilInput, waking for the refreshes that have something new to show
+// and for the page's events.
+void WaitUntil(uint64_t until, bool untilInput) {
+  bool input = false;
+  for (;;) {
+    uint64_t now = Elapsed();
+    input |= Service(now);
+    if (now >= until || (untilInput && input)) return;
+    uint64_t wake = until;
+    if (PictureChanged()) wake = std::min(wake, sdl::RefreshStart(LastRefresh + 1, Frequency));
+    pg_wait(std::min<uint32_t>(MsUntil(now, wake), 1000));
+  }
+}
+}  // namespace
+
+void Open() {
+  HaveSeed = pg_seed_param(&Seed) != 0;
+  pg_show_memory(ScreenMemory(), DacRegisters());
+  StartTicks = TicksOfDayAt(pg_local_seconds());
+  StartCount = CountOfMs(pg_now_ms());
+  LastRefresh = 0;
+  LayOut();
+}
+
+}  // namespace platform::web
+
+namespace platform {
+
+using namespace web;
+
+uint32_t MachineTicks() {
+  uint64_t now = Elapsed();
+  Service(now);
+  return StartTicks + static_cast<uint32_t>(sdl::TicksIn(now, Frequency));
+}
+
+void MachineIdle(IdleReason reason) {
+  uint64_t nextTick = sdl::TickStart(sdl::TicksIn(Elapsed(), Frequency) + 1, Frequency);
+  WaitUntil(nextTick, reason != IdleReason::Clock);
+}
+
+void MachineWaitRefresh() {
+  pg_page_shown();
+  WaitUntil(sdl::RefreshStart(sdl::RefreshesIn(Elapsed(), Frequency) + 1, Frequency), false);
+}
+
+void MachineVideoModeChanged(uint8_t) { NeedRedraw = true; }
+
+// A seed in the page's address (?seed=N) makes a run repeatable, for tests.
+uint32_t MachineRandomSeed() { return HaveSeed ? Seed : TimeOfDayTicks(); }
+
+void MachineExit(int code, const std::string& message) {
+  // The last page stays on the canvas under the page's closing note.
+  Refresh();
+  pg_end(code, message.c_str());
+  emscripten_force_exit(code);
+}
+
+}  // namespace platform
