@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -14,6 +15,7 @@
 #include "bot.h"
 #include "game/program.h"
 #include "platform/headless/headless.h"
+#include "platform/record.h"
 #include "platform/screen_image.h"
 #include "script.h"
 #include "trace.h"
@@ -29,11 +31,14 @@ struct Options {
   std::string trace;
   bool bot = false;
   std::optional<int64_t> untilMs;
+  std::string record;
+  std::string replay;
+  std::vector<std::pair<int64_t, std::string>> snaps;
 };
 
 void Usage() {
-  std::cerr << "usage: plantguard-headless [--data DIR] [--seed N] [--script FILE] [--bot] [--trace FILE] "
-               "[--until MS]\n";
+  std::cerr << "usage: plantguard-headless [--data DIR] [--seed N] [--script FILE | --bot | --replay FILE]\n"
+               "                          [--record FILE] [--trace FILE] [--snap MS:FILE]... [--until MS]\n";
 }
 
 bool ParseNumber(const char* text, int64_t& value) {
@@ -64,13 +69,24 @@ bool ParseOptions(int argc, char** argv, Options& opt) {
       opt.seed = static_cast<uint32_t>(n);
     } else if (arg == "--until" && (v = value()) && ParseNumber(v, n)) {
       opt.untilMs = n;
+    } else if (arg == "--record" && (v = value())) {
+      opt.record = v;
+    } else if (arg == "--replay" && (v = value())) {
+      opt.replay = v;
+    } else if (arg == "--snap" && (v = value()) && std::strchr(v, ':') != nullptr &&
+               ParseNumber(std::string(v, std::strchr(v, ':')).c_str(), n) && std::strchr(v, ':')[1] != '\0') {
+      opt.snaps.emplace_back(n, std::strchr(v, ':') + 1);
     } else {
       std::cerr << "plantguard-headless: bad option " << arg << "\n";
       return false;
     }
   }
-  if (opt.bot && !opt.script.empty()) {
-    std::cerr << "plantguard-headless: --bot and --script exclude each other\n";
+  if (opt.bot + !opt.script.empty() + !opt.replay.empty() > 1) {
+    std::cerr << "plantguard-headless: --bot, --script and --replay exclude each other\n";
+    return false;
+  }
+  if (!opt.replay.empty() && (opt.seed || !opt.record.empty())) {
+    std::cerr << "plantguard-headless: a replay takes its seed from the recording and records nothing\n";
     return false;
   }
   return true;
@@ -150,11 +166,18 @@ int main(int argc, char** argv) {
   config.dataDir = opt.dataDir.empty() ? std::filesystem::canonical("/proc/self/exe").parent_path().string()
                                        : opt.dataDir;
   config.seed = opt.seed;
-  int64_t untilMs = opt.untilMs.value_or(opt.bot ? -1 : 600000);
+  int64_t untilMs = opt.untilMs.value_or(opt.bot || !opt.replay.empty() ? -1 : 600000);
   config.untilNs = untilMs < 0 ? -1 : hl::MsToNs(untilMs);
   hl::Reset(config);
   ResetProgramState();
+  std::string error;
+  if ((!opt.replay.empty() && !platform::ReplayStart(opt.replay, error)) ||
+      (!opt.record.empty() && !platform::RecordStart(opt.record, error))) {
+    std::cerr << "plantguard-headless: " << error << "\n";
+    return 2;
+  }
   Schedule(events);
+  for (const auto& [ms, path] : opt.snaps) hl::At(hl::MsToNs(ms), [path = path] { Snap(path); });
 
   runner::Bot bot;
   hl::OnPageShown([&] {
@@ -164,6 +187,7 @@ int main(int argc, char** argv) {
   if (opt.bot) hl::OnInputWait([&] { bot.OnInputWait(); });
 
   hl::Outcome out = hl::Run(RunProgram);
+  platform::RecordStop();
   trace.close();
   if (opt.bot) std::cerr << bot.Summary() << "\n";
   int64_t ms = out.ns / 1000000;

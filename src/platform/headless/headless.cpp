@@ -12,6 +12,7 @@
 #include "platform/machine.h"
 #include "platform/mouse.h"
 #include "platform/random.h"
+#include "platform/record.h"
 #include "platform/video.h"
 
 namespace platform::headless {
@@ -61,6 +62,7 @@ int64_t NextTickNs() { return TickStart(TickCount(Now) + 1); }
 }  // namespace
 
 void Reset(const Config& config) {
+  RecordStop();
   Current = config;
   Now = 0;
   Order = 0;
@@ -156,6 +158,12 @@ void MachineWaitRefresh() {
   int64_t refresh = Now * RefreshHz / NsPerSecond + 1;
   AdvanceTo((refresh * NsPerSecond + RefreshHz - 1) / RefreshHz);
 }
+
+int64_t MachineNs() { return Now; }
+
+void MachineWaitUntil(int64_t ns) { AdvanceTo(ns); }
+
+void MachineReplayEnded() { throw MachineStop{"the recording ended"}; }
 
 void MachineVideoModeChanged(uint8_t) {}
 
