@@ -3,7 +3,7 @@
 # any of them is missing. Run as root on a fresh Debian machine.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
-          libsdl2-dev libsdl2-image-dev libx11-dev zlib1g-dev
+          libsdl2-dev libsdl2-image-dev libx11-dev zlib1g-dev libgif-dev
           libgtest-dev libbenchmark-dev xvfb xauth xdotool)
 missing=()
 for p in "${packages[@]}"; do

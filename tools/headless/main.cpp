@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bot.h"
+#include "gif_clip.h"
 #include "game/program.h"
 #include "platform/headless/headless.h"
 #include "platform/record.h"
@@ -34,11 +35,16 @@ struct Options {
   std::string record;
   std::string replay;
   std::vector<std::pair<int64_t, std::string>> snaps;
+  std::string gif;
+  int64_t fromMs = 0;
+  std::optional<int64_t> toMs;
+  int64_t scale = 2;
 };
 
 void Usage() {
   std::cerr << "usage: plantguard-headless [--data DIR] [--seed N] [--script FILE | --bot | --replay FILE]\n"
-               "                          [--record FILE] [--trace FILE] [--snap MS:FILE]... [--until MS]\n";
+               "                          [--record FILE] [--trace FILE] [--snap MS:FILE]... [--until MS]\n"
+               "                          [--gif OUT.gif [--from MS] [--to MS] [--scale N]]\n";
 }
 
 bool ParseNumber(const char* text, int64_t& value) {
@@ -71,6 +77,14 @@ bool ParseOptions(int argc, char** argv, Options& opt) {
       opt.untilMs = n;
     } else if (arg == "--record" && (v = value())) {
       opt.record = v;
+    } else if (arg == "--gif" && (v = value())) {
+      opt.gif = v;
+    } else if (arg == "--from" && (v = value()) && ParseNumber(v, n)) {
+      opt.fromMs = n;
+    } else if (arg == "--to" && (v = value()) && ParseNumber(v, n)) {
+      opt.toMs = n;
+    } else if (arg == "--scale" && (v = value()) && ParseNumber(v, n) && n >= 1 && n <= 8) {
+      opt.scale = n;
     } else if (arg == "--replay" && (v = value())) {
       opt.replay = v;
     } else if (arg == "--snap" && (v = value()) && std::strchr(v, ':') != nullptr &&
@@ -83,6 +97,10 @@ bool ParseOptions(int argc, char** argv, Options& opt) {
   }
   if (opt.bot + !opt.script.empty() + !opt.replay.empty() > 1) {
     std::cerr << "plantguard-headless: --bot, --script and --replay exclude each other\n";
+    return false;
+  }
+  if (opt.toMs && *opt.toMs <= opt.fromMs) {
+    std::cerr << "plantguard-headless: --to must come after --from\n";
     return false;
   }
   if (!opt.replay.empty() && (opt.seed || !opt.record.empty())) {
@@ -178,6 +196,17 @@ int main(int argc, char** argv) {
   }
   Schedule(events);
   for (const auto& [ms, path] : opt.snaps) hl::At(hl::MsToNs(ms), [path = path] { Snap(path); });
+  runner::GifClip clip;
+  if (!opt.gif.empty()) {
+    if (!clip.Open(opt.gif, static_cast<int>(opt.scale), error)) {
+      std::cerr << "plantguard-headless: " << error << "\n";
+      return 2;
+    }
+    // The clip starts and ends as snaps at those times would see the screen.
+    hl::At(hl::MsToNs(opt.fromMs), [&] { clip.Start(hl::NowNs()); });
+    if (opt.toMs) hl::At(hl::MsToNs(*opt.toMs), [&] { clip.Finish(hl::NowNs(), error); });
+    hl::OnTimePassing([&] { clip.Sample(hl::NowNs()); });
+  }
 
   runner::Bot bot;
   hl::OnPageShown([&] {
@@ -189,6 +218,14 @@ int main(int argc, char** argv) {
   hl::Outcome out = hl::Run(RunProgram);
   platform::RecordStop();
   trace.close();
+  if (!opt.gif.empty()) {
+    if (clip.Started()) clip.Finish(out.ns, error);
+    if (clip.Frames() == 0) error = "the run ended before the clip's start";
+    if (!error.empty()) {
+      std::cerr << "plantguard-headless: " << opt.gif << ": " << error << "\n";
+      return 2;
+    }
+  }
   if (opt.bot) std::cerr << bot.Summary() << "\n";
   int64_t ms = out.ns / 1000000;
   if (out.exited) {

@@ -35,6 +35,7 @@ uint64_t Pages = 0;
 std::vector<Scheduled> Schedule;  // kept sorted by (ns, order)
 std::function<void()> PageHook;
 std::function<void()> InputWaitHook;
+std::function<void()> TimeHook;
 
 int64_t TickCount(int64_t ns) { return ns * PitHz / (NsPerSecond * 65536); }
 int64_t TickStart(int64_t tick) { return (tick * 65536 * NsPerSecond + PitHz - 1) / PitHz; }
@@ -49,6 +50,7 @@ void RunDue() {
 
 // Moves the clock to ns, running every action due on the way, in order.
 void AdvanceTo(int64_t ns) {
+  if (TimeHook && ns > Now) TimeHook();
   while (!Schedule.empty() && Schedule.front().ns <= ns) {
     Now = std::max(Now, Schedule.front().ns);
     if (Current.untilNs >= 0 && Now > Current.untilNs) throw MachineStop{"time limit"};
@@ -70,6 +72,7 @@ void Reset(const Config& config) {
   Schedule.clear();
   PageHook = nullptr;
   InputWaitHook = nullptr;
+  TimeHook = nullptr;
   SetVideoMode(ModeText);
   std::fill_n(ScreenMemory(), ScreenBytes, 0);
   DacSetWriteIndex(0);
@@ -105,6 +108,7 @@ bool PressKey(uint16_t key) { return KeyBufferPush(key); }
 
 void OnPageShown(std::function<void()> hook) { PageHook = std::move(hook); }
 void OnInputWait(std::function<void()> hook) { InputWaitHook = std::move(hook); }
+void OnTimePassing(std::function<void()> hook) { TimeHook = std::move(hook); }
 
 uint64_t PagesShown() { return Pages; }
 
