@@ -1,7 +1,10 @@
 // The real game in a real window, run under Xvfb (see tests/CMakeLists.txt):
 // F12 saves its first screen, the menu, which must be what our own loader
 // makes of the built pictures; closing the window ends it with exit code 0.
-// PLANTGUARD names the binary, GAME_DIR the folder with images/ and fonts/.
+// A short game played with xdotool while recording replays, headless and in
+// the window, to the very pictures the window showed.
+// PLANTGUARD names the binary, HEADLESS the headless runner, GAME_DIR the
+// folder with images/ and fonts/.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -10,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -136,19 +140,25 @@ class SdlSmoke : public testing::Test {
     if (!dir_.empty()) fs::remove_all(dir_);
   }
 
-  // Starts the game in a fresh folder that shares the built pictures and fonts.
-  void Start(const std::string& game, const std::string& gameDir) {
-    char pattern[] = "/tmp/plantguard-smoke-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    fs::create_directory_symlink(fs::path(gameDir) / "images", dir_ / "images");
-    fs::create_directory_symlink(fs::path(gameDir) / "fonts", dir_ / "fonts");
+  // Starts the game with args in a folder of its own (the same for every
+  // start in a test) that shares the built pictures and fonts.
+  void Start(const std::string& game, const std::string& gameDir, const std::vector<std::string>& args = {}) {
+    if (dir_.empty()) {
+      char pattern[] = "/tmp/plantguard-smoke-XXXXXX";
+      ASSERT_NE(mkdtemp(pattern), nullptr);
+      dir_ = pattern;
+      fs::create_directory_symlink(fs::path(gameDir) / "images", dir_ / "images");
+      fs::create_directory_symlink(fs::path(gameDir) / "fonts", dir_ / "fonts");
+    }
+    std::vector<char*> argv{const_cast<char*>(game.c_str())};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
     child_ = fork();
     ASSERT_GE(child_, 0);
     if (child_ == 0) {
       // What the desktop libraries keep until exit is theirs, not the game's.
       setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-      if (chdir(dir_.c_str()) == 0) execl(game.c_str(), game.c_str(), static_cast<char*>(nullptr));
+      if (chdir(dir_.c_str()) == 0) execv(game.c_str(), argv.data());
       _exit(127);
     }
   }
@@ -205,6 +215,124 @@ TEST_F(SdlSmoke, FirstScreenSavedWithF12AndTheWindowCloses) {
   EXPECT_EQ(shot.height, 720);
 
   CloseWindow(window);
+  EXPECT_EQ(WaitExit(10s), 0);
+}
+
+// The page as a shot shows it: the colour at the middle of each page pixel.
+std::vector<uint32_t> PageOfShot(const Shot& shot) {
+  const platform::sdl::Rect whole{0, 0, shot.width, shot.height};
+  std::vector<uint32_t> page(64000);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) {
+      platform::sdl::Point at = platform::sdl::AreaPoint(whole, x, y);
+      page[y * 320 + x] = shot.pixels[static_cast<size_t>(at.y) * shot.width + at.x] | 0xFF000000u;
+    }
+  return page;
+}
+
+class SdlRecord : public SdlSmoke {
+ protected:
+  // Presses the left button over page pixel x, y for a moment, as a hand does.
+  void Click(int x, int y) {
+    platform::sdl::Point at = platform::sdl::AreaPoint(picture_, x, y);
+    Shell("xdotool mousemove --window " + std::to_string(window_) + " " + std::to_string(at.x) + " " +
+          std::to_string(at.y) + " mousedown 1 sleep 0.2 mouseup 1");
+  }
+  void Key(const std::string& key) { Shell("xdotool windowfocus " + std::to_string(window_) + " key " + key); }
+
+  bool FindWindow() {
+    window_ = std::strtoul(Shell("timeout 30 xdotool search --sync --name '^Plant Guard$' 2>/dev/null").c_str(),
+                           nullptr, 10);
+    std::string geometry = Shell("xdotool getwindowgeometry --shell " + std::to_string(window_));
+    int w = std::atoi(geometry.substr(geometry.find("WIDTH=") + 6).c_str());
+    int h = std::atoi(geometry.substr(geometry.find("HEIGHT=") + 7).c_str());
+    picture_ = platform::sdl::PictureRect(w, h);
+    return window_ != 0;
+  }
+
+  // F12's picture number n, as a page.
+  std::vector<uint32_t> Screenshot(int n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "plantguard-%04d.png", n);
+    Key("F12");
+    Shot shot;
+    for (int i = 0; i < 100 && !LoadShot(dir_ / name, shot); ++i) std::this_thread::sleep_for(20ms);
+    EXPECT_GT(shot.width, 0) << "F12 saved no " << name;
+    return shot.width > 0 ? PageOfShot(shot) : std::vector<uint32_t>{};
+  }
+
+  unsigned long window_ = 0;
+  platform::sdl::Rect picture_{};
+};
+
+TEST_F(SdlRecord, AGameRecordedInTheWindowReplaysToTheSamePictures) {
+  const char* game = getenv("PLANTGUARD");
+  const char* headless = getenv("HEADLESS");
+  const char* gameDir = getenv("GAME_DIR");
+  ASSERT_TRUE(game != nullptr && headless != nullptr && gameDir != nullptr)
+      << "PLANTGUARD, HEADLESS and GAME_DIR must be set";
+  for (const char* asset : Assets)
+    if (!fs::exists(fs::path(gameDir) / asset)) GTEST_SKIP() << "the art is not built yet: no " << asset;
+
+  // START, cut the briefing, start play, three shots, Escape, retry, F12.
+  Start(game, gameDir, {"--record", "game.pgr"});
+  ASSERT_TRUE(FindWindow()) << "no window titled \"Plant Guard\"";
+  std::this_thread::sleep_for(2500ms);
+  Click(88, 103);
+  std::this_thread::sleep_for(1500ms);
+  Click(160, 100);
+  std::this_thread::sleep_for(600ms);
+  Click(160, 100);
+  std::this_thread::sleep_for(2000ms);
+  for (auto [x, y] : {std::pair{100, 140}, {200, 145}, {250, 150}}) {
+    Click(x, y);
+    std::this_thread::sleep_for(400ms);
+  }
+  Key("Escape");
+  std::this_thread::sleep_for(4000ms);
+  Click(248, 89);
+  std::this_thread::sleep_for(2500ms);
+  const std::vector<uint32_t> played = Screenshot(1);
+  std::this_thread::sleep_for(500ms);
+  CloseWindow(window_);
+  ASSERT_EQ(WaitExit(10s), 0);
+
+  // The replay on the virtual clock, snapped every 10 ms over its last seconds.
+  const std::string rec = (dir_ / "game.pgr").string();
+  const std::string data = std::string(" --data ") + gameDir;
+  std::string out = Shell(std::string(headless) + " --replay " + rec + data);
+  ASSERT_EQ(out.rfind("stopped at ", 0), 0u) << out;
+  const int end = std::atoi(out.c_str() + 11);
+  const int first = std::max(0, end - 8000);
+  std::string snaps;
+  for (int ms = first; ms <= end; ms += 10)
+    snaps += " --snap " + std::to_string(ms) + ":" + (dir_ / ("snap" + std::to_string(ms) + ".png")).string();
+  Shell(std::string(headless) + " --replay " + rec + data + snaps);
+  auto snap = [&](int ms) {
+    Shot shot;
+    EXPECT_TRUE(LoadShot(dir_ / ("snap" + std::to_string(ms) + ".png"), shot)) << "no snap at " << ms;
+    return shot.pixels;
+  };
+  auto findMatch = [&](const std::vector<uint32_t>& page) {
+    for (int ms = first; ms <= end; ms += 10)
+      if (snap(ms) == page) return ms;
+    return -1;
+  };
+
+  int at = findMatch(played);
+  ASSERT_GE(at, 0) << "no page of the replay is the window's picture";
+  // The street moves from page to page, so equal pictures are equal pages.
+  EXPECT_NE(snap(std::max(first, at - 200)), played);
+  EXPECT_NE(snap(std::min(end, at + 200)), played);
+
+  // The same recording in the window, at its own speed: the picture three
+  // seconds before its end is one of the replay's; Escape ends it.
+  Start(game, gameDir, {"--replay", "game.pgr"});
+  ASSERT_TRUE(FindWindow());
+  std::this_thread::sleep_for(std::chrono::milliseconds(end - 3000));
+  const std::vector<uint32_t> replayed = Screenshot(2);
+  EXPECT_GE(findMatch(replayed), 0) << "the window's replay shows a picture the replay never made";
+  Key("Escape");
   EXPECT_EQ(WaitExit(10s), 0);
 }
 
