@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "platform/clock.h"
 
@@ -19,6 +18,7 @@ namespace {
 constexpr uint8_t Magic[8] = {'P', 'G', 'R', 'E', 'C', '\r', '\n', 0x1A};
 constexpr int64_t NsPerSecond = 1000000000;
 constexpr size_t MaxVersionText = 64;
+constexpr size_t MaxRecordingBytes = size_t{1} << 30;
 // Far beyond any run (about 146 years): keeps the sums of steps inside int64.
 constexpr uint64_t MaxWakeNs = uint64_t{1} << 62;
 
@@ -272,7 +272,16 @@ bool ReplayStart(const std::string& path, std::string& error) {
     error = path + ": cannot be read";
     return false;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  // Hours of play take a few megabytes: anything far larger is not a recording.
+  std::vector<uint8_t> bytes;
+  char chunk[65536];
+  while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
+    bytes.insert(bytes.end(), chunk, chunk + file.gcount());
+    if (bytes.size() > MaxRecordingBytes) {
+      error = path + ": too large to be a recording";
+      return false;
+    }
+  }
   return ReplayStartBytes(path, std::move(bytes), error);
 }
 
