@@ -37,8 +37,11 @@ std::function<void()> PageHook;
 std::function<void()> InputWaitHook;
 std::function<void()> TimeHook;
 
-int64_t TickCount(int64_t ns) { return ns * PitHz / (NsPerSecond * 65536); }
-int64_t TickStart(int64_t tick) { return (tick * 65536 * NsPerSecond + PitHz - 1) / PitHz; }
+// In 128 bits: the products pass 64 bits after two hours of virtual time.
+int64_t TickCount(int64_t ns) { return static_cast<int64_t>(__int128{ns} * PitHz / (NsPerSecond * 65536)); }
+int64_t TickStart(int64_t tick) {
+  return static_cast<int64_t>((__int128{tick} * 65536 * NsPerSecond + PitHz - 1) / PitHz);
+}
 
 void RunDue() {
   while (!Schedule.empty() && Schedule.front().ns <= Now) {
