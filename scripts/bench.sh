@@ -8,6 +8,8 @@
 # Then the web page (the `web` preset) in headless Chromium: the bytes of a
 # first visit, the time to the first menu page and the renderer's CPU use
 # (bench/web_bench.py, about a minute); BENCH_WEB=0 leaves it out.
+# Then the sizes of a recording of a whole bot game and of a 60-second clip
+# of its play.
 # BENCH_RUN prefixes each benchmark command: on a busy machine, for instance,
 # BENCH_RUN="chrt -f 50" (as root) keeps other work off the measured core.
 # Usage: scripts/bench.sh [BUILD_DIR]   (default build/release)
@@ -16,7 +18,8 @@ cd "$(dirname "$0")/.."
 build=${1:-build/release}
 bash scripts/deps.sh
 cmake --preset release -B "$build" >/dev/null
-cmake --build "$build" -j 2 --target bench_sprites bench_pcx bench_present bench_frame bench_startup plantguard pg_assets
+cmake --build "$build" -j 2 --target bench_sprites bench_pcx bench_present bench_frame bench_startup plantguard \
+  plantguard-headless pg_assets
 
 results=$(mktemp -d)
 trap 'rm -rf "$results"' EXIT
@@ -90,3 +93,16 @@ cat "$results"/*.csv | awk -F, -v cpu="$cpu" '
     }
   }'
 [[ -z $web ]] || echo "$web"
+
+# Sizes: a whole six-mission game of the built-in player recorded, and a
+# minute of its play (missions 4 and 5) as a GIF at the default scale 2.
+"$build/plantguard-headless" --bot --seed 1 --record "$results/game.pgr" >/dev/null 2>&1
+"$build/plantguard-headless" --replay "$results/game.pgr" --gif "$results/clip.gif" --from 300000 --to 360000 \
+  >/dev/null
+game=$(stat -c %s "$results/game.pgr")
+clip=$(stat -c %s "$results/clip.gif")
+echo
+echo "| Size | Bytes | Goal | Met |"
+echo "|---|---|---|---|"
+echo "| recording of a whole bot game (seed 1) | $game | < 200 KB | $( ((game < 204800)) && echo yes || echo no) |"
+echo "| GIF of 60 s of play, scale 2 | $clip | < 3 MB | $( ((clip < 3145728)) && echo yes || echo no) |"

@@ -277,6 +277,20 @@ TEST_F(PlatformTest, ScheduledInputArrivesWhileTheProgramWaits) {
   EXPECT_EQ(out.message, "waiting for a key");
 }
 
+TEST_F(PlatformTest, TheClockKeepsCountingAfterHoursOfVirtualTime) {
+  hl::At(hl::MsToNs(3 * 3600 * 1000), [] { hl::PressKey(0x1C0D); });
+  hl::Outcome out = hl::Run([] {
+    BiosReadKey();
+    // 10800 s at 1193182 / 65536 ticks a second: 196630 ticks and a part.
+    EXPECT_EQ(TimeOfDayTicks(), 786520u + 196630u);
+    uint32_t before = TimeOfDayTicks();
+    TimeHundredths();
+    TimeHundredths();  // a busy wait: the next tick
+    EXPECT_EQ(TimeOfDayTicks(), before + 1);
+  });
+  EXPECT_TRUE(out.exited) << out.message;
+}
+
 TEST_F(PlatformTest, PollingTheMouseInALoopWaitsForTheNextEvent) {
   hl::At(hl::MsToNs(2000), [] { hl::SetButtons(1); });
   hl::Outcome out = hl::Run([] {

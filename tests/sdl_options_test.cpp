@@ -21,6 +21,7 @@ TEST(SdlOptions, CommandLines) {
     std::vector<const char*> args;
     bool help, version;
     std::string error;
+    std::string record = "", replay = "";
   };
   const Case cases[] = {
       {{}, false, false, ""},  // no arguments: the game starts as always
@@ -31,6 +32,11 @@ TEST(SdlOptions, CommandLines) {
       {{"-h"}, false, false, "unknown option -h"},
       {{"--help", "save.txt"}, false, false, "unexpected argument save.txt"},
       {{"--help="}, false, false, "unknown option --help="},
+      {{"--record", "game.pgr"}, false, false, "", "game.pgr"},
+      {{"--replay", "-odd name"}, false, false, "", "", "-odd name"},
+      {{"--record"}, false, false, "--record needs FILE"},
+      {{"--replay", ""}, false, false, "--replay needs FILE"},
+      {{"--record", "a.pgr", "--replay", "b.pgr"}, false, false, "--record and --replay exclude each other"},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -41,6 +47,8 @@ TEST(SdlOptions, CommandLines) {
     if (!c.error.empty()) continue;
     EXPECT_EQ(parsed.options.help, c.help);
     EXPECT_EQ(parsed.options.version, c.version);
+    EXPECT_EQ(parsed.options.record, c.record);
+    EXPECT_EQ(parsed.options.replay, c.replay);
   }
 }
 
@@ -50,6 +58,10 @@ TEST(SdlOptions, HelpListsEveryOptionAndVersionIsTheProjects) {
   for (const char* name : {"--help", "--version"}) {
     EXPECT_NE(help.find(std::string("\n  ") + name + " "), std::string::npos) << name << " missing from:\n" << help;
     EXPECT_EQ(Parse({name}).error, "") << name << " is listed but not taken";
+  }
+  for (const char* name : {"--record", "--replay"}) {
+    EXPECT_NE(help.find(std::string("\n  ") + name + " FILE "), std::string::npos) << name << " missing from:\n" << help;
+    EXPECT_EQ(Parse({name, "x.pgr"}).error, "") << name << " is listed but not taken";
   }
   EXPECT_NE(help.find("PLANTGUARD_DATA"), std::string::npos);
   EXPECT_EQ(VersionText(), std::string("plantguard ") + PG_VERSION);

@@ -5,9 +5,12 @@
 // must be what our own loader makes of the pictures; a zero-length click on
 // START brings mission 1's briefing; Alt+Enter, which no window manager
 // carries out, leaves the whole picture in the window; closing the window
-// ends the game with exit code 0 and leaves the window's settings behind.
+// ends the game with exit code 0 and leaves the window's settings behind. A
+// short game played with xdotool while recording replays, headless and in the
+// window, to the very pictures the window showed.
 // PLANTGUARD names the binary, GAME_DIR the folder with the images/ and
-// fonts/ it should find (the build tree, or an unpacked package's).
+// fonts/ it should find (the build tree, or an unpacked package's), HEADLESS
+// the headless runner.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -219,16 +222,22 @@ class SdlSmoke : public testing::Test {
     if (!dir_.empty()) fs::remove_all(dir_);
   }
 
-  // Starts the game (game_ unless another is named) in an empty working
-  // folder with a fresh home, which has a Pictures folder; stderr goes to a
-  // file. With a display it finds the game's window.
-  void Start(const std::string& other = "", bool withDisplay = true) {
+  // Starts the game (game_ unless another is named) with args in an empty
+  // working folder with a fresh home, which has a Pictures folder, the same
+  // for every start in a test; stderr goes to a file. With a display it finds
+  // the game's window.
+  void Start(const std::vector<std::string>& args = {}, const std::string& other = "", bool withDisplay = true) {
     const std::string game = other.empty() ? game_ : other;
-    char pattern[] = "/tmp/plantguard-smoke-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    fs::create_directories(Home() / "Pictures");
-    fs::create_directories(Work());
+    if (dir_.empty()) {
+      char pattern[] = "/tmp/plantguard-smoke-XXXXXX";
+      ASSERT_NE(mkdtemp(pattern), nullptr);
+      dir_ = pattern;
+      fs::create_directories(Home() / "Pictures");
+      fs::create_directories(Work());
+    }
+    std::vector<char*> argv{const_cast<char*>(game.c_str())};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
     child_ = fork();
     ASSERT_GE(child_, 0);
     if (child_ == 0) {
@@ -239,7 +248,7 @@ class SdlSmoke : public testing::Test {
         unsetenv(name);
       if (!withDisplay) unsetenv("DISPLAY");
       if (!freopen((dir_ / "stderr").c_str(), "w", stderr)) _exit(126);
-      if (chdir(Work().c_str()) == 0) execl(game.c_str(), game.c_str(), static_cast<char*>(nullptr));
+      if (chdir(Work().c_str()) == 0) execv(game.c_str(), argv.data());
       _exit(127);
     }
     if (!withDisplay) return;
@@ -339,7 +348,7 @@ TEST_F(SdlSmoke, WithoutItsFilesSaysWhereItLooked) {
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const fs::path lost = pattern;
   fs::copy_file(game_, lost / "plantguard");
-  Start((lost / "plantguard").string(), false);
+  Start({}, (lost / "plantguard").string(), false);
   int status = WaitExit(20s);
   std::string said = Stderr();
   fs::remove_all(lost);
@@ -382,6 +391,110 @@ TEST_F(SdlSmoke, AltEnterWithNoWindowManagerKeepsTheWholePicture) {
     EXPECT_EQ(Mismatches(PictureOf(window), menu_, first), 0) << "in the window: " << first;
   }
   EXPECT_EQ(Close(), 0);
+}
+
+// The page as a shot shows it: the colour at the middle of each page pixel.
+std::vector<uint32_t> PageOfShot(const Shot& shot) {
+  const platform::sdl::Rect whole{0, 0, shot.width, shot.height};
+  std::vector<uint32_t> page(64000);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) {
+      platform::sdl::Point at = platform::sdl::AreaPoint(whole, x, y);
+      page[y * 320 + x] = shot.pixels[static_cast<size_t>(at.y) * shot.width + at.x] | 0xFF000000u;
+    }
+  return page;
+}
+
+class SdlRecord : public SdlSmoke {
+ protected:
+  // Presses the left button over page pixel x, y for a moment, as a hand does.
+  void Click(int x, int y) {
+    platform::sdl::Point at = platform::sdl::AreaPoint(picture_, x, y);
+    Shell("xdotool mousemove --window " + std::to_string(window_) + " " + std::to_string(at.x) + " " +
+          std::to_string(at.y) + " mousedown 1 sleep 0.2 mouseup 1");
+  }
+  // Where the picture lies in the window just found.
+  void FindPicture() {
+    std::string geometry = Shell("xdotool getwindowgeometry --shell " + std::to_string(window_));
+    int w = std::atoi(geometry.substr(geometry.find("WIDTH=") + 6).c_str());
+    int h = std::atoi(geometry.substr(geometry.find("HEIGHT=") + 7).c_str());
+    picture_ = platform::sdl::PictureRect(w, h);
+  }
+
+  // F12's picture, as a page.
+  std::vector<uint32_t> Screenshot() {
+    Shot shot;
+    TakeShot(shot);
+    return shot.width > 0 ? PageOfShot(shot) : std::vector<uint32_t>{};
+  }
+
+  platform::sdl::Rect picture_{};
+};
+
+TEST_F(SdlRecord, AGameRecordedInTheWindowReplaysToTheSamePictures) {
+  const char* headless = getenv("HEADLESS");
+  ASSERT_NE(headless, nullptr) << "HEADLESS must be set";
+
+  // START, cut the briefing, start play, three shots, Escape, retry, F12.
+  ASSERT_NO_FATAL_FAILURE(Start({"--record", "game.pgr"}));
+  FindPicture();
+  std::this_thread::sleep_for(2500ms);
+  Click(88, 103);
+  std::this_thread::sleep_for(1500ms);
+  Click(160, 100);
+  std::this_thread::sleep_for(600ms);
+  Click(160, 100);
+  std::this_thread::sleep_for(2000ms);
+  for (auto [x, y] : {std::pair{100, 140}, {200, 145}, {250, 150}}) {
+    Click(x, y);
+    std::this_thread::sleep_for(400ms);
+  }
+  Keys("Escape");
+  std::this_thread::sleep_for(4000ms);
+  Click(248, 89);
+  std::this_thread::sleep_for(2500ms);
+  const std::vector<uint32_t> played = Screenshot();
+  std::this_thread::sleep_for(500ms);
+  CloseWindow(window_);
+  ASSERT_EQ(WaitExit(10s), 0);
+
+  // The replay on the virtual clock, snapped every 10 ms over its last seconds.
+  const std::string rec = (Work() / "game.pgr").string();
+  const std::string data = " --data " + gameDir_;
+  std::string out = Shell(std::string(headless) + " --replay " + rec + data);
+  ASSERT_EQ(out.rfind("stopped at ", 0), 0u) << out;
+  const int end = std::atoi(out.c_str() + 11);
+  const int first = std::max(0, end - 8000);
+  std::string snaps;
+  for (int ms = first; ms <= end; ms += 10)
+    snaps += " --snap " + std::to_string(ms) + ":" + (dir_ / ("snap" + std::to_string(ms) + ".png")).string();
+  Shell(std::string(headless) + " --replay " + rec + data + snaps);
+  auto snap = [&](int ms) {
+    Shot shot;
+    EXPECT_TRUE(LoadShot(dir_ / ("snap" + std::to_string(ms) + ".png"), shot)) << "no snap at " << ms;
+    return shot.pixels;
+  };
+  auto findMatch = [&](const std::vector<uint32_t>& page) {
+    for (int ms = first; ms <= end; ms += 10)
+      if (snap(ms) == page) return ms;
+    return -1;
+  };
+
+  int at = findMatch(played);
+  ASSERT_GE(at, 0) << "no page of the replay is the window's picture";
+  // The street moves from page to page, so equal pictures are equal pages.
+  EXPECT_NE(snap(std::max(first, at - 200)), played);
+  EXPECT_NE(snap(std::min(end, at + 200)), played);
+
+  // The same recording in the window, at its own speed: the picture three
+  // seconds before its end is one of the replay's; Escape ends it.
+  ASSERT_NO_FATAL_FAILURE(Start({"--replay", "game.pgr"}));
+  FindPicture();
+  std::this_thread::sleep_for(std::chrono::milliseconds(end - 3000));
+  const std::vector<uint32_t> replayed = Screenshot();
+  EXPECT_GE(findMatch(replayed), 0) << "the window's replay shows a picture the replay never made";
+  Keys("Escape");
+  EXPECT_EQ(WaitExit(10s), 0);
 }
 
 }  // namespace

@@ -43,6 +43,23 @@ TEST(SdlRefreshes, SeventyASecond) {
   }
 }
 
+// A replay waits until a recorded time: the count it waits for must never
+// come before that time, and must not overshoot it by a whole count.
+TEST(SdlTicks, NanosecondsAndCountsMeetWithoutShortWaits) {
+  for (uint64_t frequency : {uint64_t{1000000}, uint64_t{1000000000}, uint64_t{3579545}, uint64_t{24000000}}) {
+    SCOPED_TRACE(frequency);
+    for (int64_t ns : {int64_t{0}, int64_t{1}, int64_t{999999999}, int64_t{1000000001}, int64_t{7200} * 1000000000,
+                       int64_t{30} * 86400 * 1000000000}) {
+      SCOPED_TRACE(ns);
+      const uint64_t counts = NsToCounts(ns, frequency);
+      EXPECT_GE(CountsToNs(counts, frequency), ns) << "the wait would end early";
+      if (counts > 0) {
+        EXPECT_LT(CountsToNs(counts - 1, frequency), ns) << "a whole count too late";
+      }
+    }
+  }
+}
+
 TEST(SdlTicksOfDay, TheBiosCountSinceMidnight) {
   EXPECT_EQ(TicksOfDay(0, 0), 0u);
   EXPECT_EQ(TicksOfDay(43200, 0), 786520u);  // noon: half of TicksPerDay

@@ -1,6 +1,7 @@
 #include "platform/clock.h"
 
 #include "platform/machine.h"
+#include "platform/record.h"
 
 namespace platform {
 
@@ -15,8 +16,8 @@ uint8_t HundredthsOfTicks(uint32_t ticks) {
   return static_cast<uint8_t>(hundredths % 100);
 }
 
-uint8_t TimeHundredths() {
-  ResetPollCount();
+namespace {
+uint32_t ReadTicks() {
   uint32_t ticks = MachineTicks();
   // Two reads in a row that see the same tick: the program is waiting for
   // the clock, so let the machine idle until the next tick.
@@ -24,6 +25,13 @@ uint8_t TimeHundredths() {
     MachineIdle(IdleReason::Clock);
     ticks = MachineTicks();
   }
+  return ticks;
+}
+}  // namespace
+
+uint8_t TimeHundredths() {
+  ResetPollCount();
+  uint32_t ticks = Replaying() ? ReplayClock() : RecordClock(ReadTicks());
   LastTicksRead = ticks;
   ActivityAtLastRead = ActivityCount();
   return HundredthsOfTicks(ticks % TicksPerDay);

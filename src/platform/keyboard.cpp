@@ -1,6 +1,7 @@
 #include "platform/keyboard.h"
 
 #include "platform/machine.h"
+#include "platform/record.h"
 
 namespace platform {
 
@@ -12,15 +13,16 @@ int Count = 0;
 
 bool BiosKeyAvailable() {
   NotePoll();
-  return Count > 0;
+  return Replaying() ? ReplayKeyAvailable() : RecordKeyAvailable(Count > 0);
 }
 
 uint16_t BiosReadKey() {
-  while (Count == 0) MachineIdle(IdleReason::Key);
+  if (Replaying()) return ReplayKey();
+  while (Count == 0) IdleForInput(IdleReason::Key);
   uint16_t key = Buffer[Head];
   Head = (Head + 1) % KeyBufferSize;
   --Count;
-  return key;
+  return RecordKey(key);
 }
 
 void BiosFlushKeys() { Count = 0; }

@@ -22,6 +22,15 @@ void MachineWaitRefresh();
 void MachineVideoModeChanged(uint8_t mode);
 // Seed for Randomize.
 uint32_t MachineRandomSeed();
+// Nanoseconds since the machine started.
+int64_t MachineNs();
+// Idles until the machine's time reaches ns; at once if it already has. A
+// replay waits so to give each answer no earlier than it was first given.
+void MachineWaitUntil(int64_t ns);
+// A replay has no answer left for the program: the headless machine stops
+// the run as when its input runs out; the window keeps its last page until
+// it is closed or Escape is pressed.
+[[noreturn]] void MachineReplayEnded();
 // Ends the program: code 0 for a normal end, otherwise a run-time error whose
 // message is given.
 [[noreturn]] void MachineExit(int code, const std::string& message);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/machine.h"
+#include "platform/record.h"
 
 namespace platform {
 
@@ -50,10 +51,28 @@ void SetRange(int& lo, int& hi, int& pos, uint16_t a, uint16_t b) {
   hi = std::max(first, second);
   pos = std::clamp(pos, lo, hi);
 }
+
+MouseRegisters Reported;  // the last status given
+
+// A replay answers the status from the recording, which must be one this
+// driver could give now.
+void ReplayStatus(MouseRegisters& regs) {
+  ReplayMouseStatus(regs);
+  int x = static_cast<int16_t>(regs.cx), y = static_cast<int16_t>(regs.dx);
+  if (x < State.minX || x > State.maxX || y < State.minY || y > State.maxY || regs.bx > 3)
+    ReplayDamaged("a mouse status the driver cannot give");
+}
 }  // namespace
 
 void MouseInterrupt(MouseRegisters& regs) {
-  switch (regs.ax) {
+  const uint16_t function = regs.ax;
+  if (function == 3 && Replaying()) {
+    NotePoll();
+    ReplayStatus(regs);
+    Reported = regs;
+    return;
+  }
+  switch (function) {
     case 0:
       MouseDriverReset();
       regs.ax = 0xFFFF;
@@ -85,6 +104,10 @@ void MouseInterrupt(MouseRegisters& regs) {
     default:
       break;
   }
+  if (function == 3) {
+    RecordMouseStatus(regs);
+    Reported = regs;
+  }
 }
 
 void MouseHostMotion(int x, int y) {
@@ -99,6 +122,8 @@ int MouseDriverX() { return ReportX(); }
 int MouseDriverY() { return ReportY(); }
 uint16_t MouseDriverButtons() { return State.buttons; }
 int MouseVisibility() { return State.visibility; }
+
+MouseRegisters MouseLastStatus() { return Reported; }
 
 bool MouseTakeWarp(int& x, int& y) {
   if (!State.warped) return false;
@@ -116,6 +141,7 @@ void MouseDriverReset() {
   State.buttons = buttons;
   State.hostX = x;
   State.hostY = y;
+  Reported = {3, State.buttons, static_cast<uint16_t>(ReportX()), static_cast<uint16_t>(ReportY())};
 }
 
 }  // namespace platform

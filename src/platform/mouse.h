@@ -39,6 +39,9 @@ int MouseDriverX();
 int MouseDriverY();
 uint16_t MouseDriverButtons();
 int MouseVisibility();
+// What the last status call (3) reported: what the program saw, which a
+// replay reproduces even where the host pointer was never recorded.
+MouseRegisters MouseLastStatus();
 // Whether the last function call was a move (4), so a backend can warp the
 // host pointer; cleared by the read.
 bool MouseTakeWarp(int& x, int& y);

@@ -1,4 +1,5 @@
 #include "platform/machine.h"
+#include "platform/record.h"
 
 namespace platform {
 
@@ -17,7 +18,7 @@ void NotePoll() {
   NoteActivity();
   if (++Polls >= IdlePollLimit) {
     Polls = 0;
-    MachineIdle(IdleReason::Poll);
+    IdleForInput(IdleReason::Poll);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/random.h"
 
 #include "platform/machine.h"
+#include "platform/record.h"
 
 namespace platform {
 
@@ -8,7 +9,8 @@ namespace {
 uint32_t Seed = 0;
 }
 
-void Randomize() { Seed = MachineRandomSeed(); }
+// A recorded or replayed run takes the seed its recording was made with.
+void Randomize() { Seed = Recording() || Replaying() ? RecordedSeed() : MachineRandomSeed(); }
 void SetRandSeed(uint32_t seed) { Seed = seed; }
 uint32_t RandSeed() { return Seed; }
 

@@ -2,6 +2,7 @@
 // driven by a script or by the built-in player, and writes traces and snaps.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -9,9 +10,11 @@
 #include <vector>
 
 #include "bot.h"
+#include "gif_clip.h"
 #include "game/program.h"
 #include "platform/data_search.h"
 #include "platform/headless/headless.h"
+#include "platform/record.h"
 #include "script.h"
 #include "snap.h"
 #include "trace.h"
@@ -27,11 +30,19 @@ struct Options {
   std::string trace;
   bool bot = false;
   std::optional<int64_t> untilMs;
+  std::string record;
+  std::string replay;
+  std::vector<std::pair<int64_t, std::string>> snaps;
+  std::string gif;
+  int64_t fromMs = 0;
+  std::optional<int64_t> toMs;
+  int64_t scale = 2;
 };
 
 void Usage() {
-  std::cerr << "usage: plantguard-headless [--data DIR] [--seed N] [--script FILE] [--bot] [--trace FILE] "
-               "[--until MS]\n";
+  std::cerr << "usage: plantguard-headless [--data DIR] [--seed N] [--script FILE | --bot | --replay FILE]\n"
+               "                          [--record FILE] [--trace FILE] [--snap MS:FILE]... [--until MS]\n"
+               "                          [--gif OUT.gif [--from MS] [--to MS] [--scale N]]\n";
 }
 
 bool ParseNumber(const char* text, int64_t& value) {
@@ -62,13 +73,36 @@ bool ParseOptions(int argc, char** argv, Options& opt) {
       opt.seed = static_cast<uint32_t>(n);
     } else if (arg == "--until" && (v = value()) && ParseNumber(v, n)) {
       opt.untilMs = n;
+    } else if (arg == "--record" && (v = value())) {
+      opt.record = v;
+    } else if (arg == "--gif" && (v = value())) {
+      opt.gif = v;
+    } else if (arg == "--from" && (v = value()) && ParseNumber(v, n)) {
+      opt.fromMs = n;
+    } else if (arg == "--to" && (v = value()) && ParseNumber(v, n)) {
+      opt.toMs = n;
+    } else if (arg == "--scale" && (v = value()) && ParseNumber(v, n) && n >= 1 && n <= 8) {
+      opt.scale = n;
+    } else if (arg == "--replay" && (v = value())) {
+      opt.replay = v;
+    } else if (arg == "--snap" && (v = value()) && std::strchr(v, ':') != nullptr &&
+               ParseNumber(std::string(v, std::strchr(v, ':')).c_str(), n) && std::strchr(v, ':')[1] != '\0') {
+      opt.snaps.emplace_back(n, std::strchr(v, ':') + 1);
     } else {
       std::cerr << "plantguard-headless: bad option " << arg << "\n";
       return false;
     }
   }
-  if (opt.bot && !opt.script.empty()) {
-    std::cerr << "plantguard-headless: --bot and --script exclude each other\n";
+  if (opt.bot + !opt.script.empty() + !opt.replay.empty() > 1) {
+    std::cerr << "plantguard-headless: --bot, --script and --replay exclude each other\n";
+    return false;
+  }
+  if (opt.toMs && *opt.toMs <= opt.fromMs) {
+    std::cerr << "plantguard-headless: --to must come after --from\n";
+    return false;
+  }
+  if (!opt.replay.empty() && (opt.seed || !opt.record.empty())) {
+    std::cerr << "plantguard-headless: a replay takes its seed from the recording and records nothing\n";
     return false;
   }
   return true;
@@ -146,11 +180,29 @@ int main(int argc, char** argv) {
     config.dataDir = search.dir;
   }
   config.seed = opt.seed;
-  int64_t untilMs = opt.untilMs.value_or(opt.bot ? -1 : 600000);
+  int64_t untilMs = opt.untilMs.value_or(opt.bot || !opt.replay.empty() ? -1 : 600000);
   config.untilNs = untilMs < 0 ? -1 : hl::MsToNs(untilMs);
   hl::Reset(config);
   ResetProgramState();
+  std::string error;
+  if ((!opt.replay.empty() && !platform::ReplayStart(opt.replay, error)) ||
+      (!opt.record.empty() && !platform::RecordStart(opt.record, error))) {
+    std::cerr << "plantguard-headless: " << error << "\n";
+    return 2;
+  }
   Schedule(events);
+  for (const auto& [ms, path] : opt.snaps) hl::At(hl::MsToNs(ms), [path = path] { runner::Snap(path); });
+  runner::GifClip clip;
+  if (!opt.gif.empty()) {
+    if (!clip.Open(opt.gif, static_cast<int>(opt.scale), error)) {
+      std::cerr << "plantguard-headless: " << error << "\n";
+      return 2;
+    }
+    // The clip starts and ends as snaps at those times would see the screen.
+    hl::At(hl::MsToNs(opt.fromMs), [&] { clip.Start(hl::NowNs()); });
+    if (opt.toMs) hl::At(hl::MsToNs(*opt.toMs), [&] { clip.Finish(hl::NowNs(), error); });
+    hl::OnTimePassing([&] { clip.Sample(hl::NowNs()); });
+  }
 
   runner::Bot bot;
   hl::OnPageShown([&] {
@@ -160,7 +212,16 @@ int main(int argc, char** argv) {
   if (opt.bot) hl::OnInputWait([&] { bot.OnInputWait(); });
 
   hl::Outcome out = hl::Run(RunProgram);
+  platform::RecordStop();
   trace.close();
+  if (!opt.gif.empty()) {
+    if (clip.Started()) clip.Finish(out.ns, error);
+    if (clip.Frames() == 0) error = "the run ended before the clip's start";
+    if (!error.empty()) {
+      std::cerr << "plantguard-headless: " << opt.gif << ": " << error << "\n";
+      return 2;
+    }
+  }
   if (opt.bot) std::cerr << bot.Summary() << "\n";
   int64_t ms = out.ns / 1000000;
   if (out.exited) {

@@ -66,8 +66,9 @@ std::string TraceLine() {
   s += ",\"targets\":" + std::to_string(TargetsLeft);
   s += ",\"door\":" + std::to_string(DoorState);
   s += ",\"burst\":" + std::to_string(BurstFrame);
-  s += ",\"mouse\":[" + std::to_string(platform::MouseDriverX()) + "," + std::to_string(platform::MouseDriverY()) +
-       "," + std::to_string(platform::MouseDriverButtons()) + "]";
+  const platform::MouseRegisters mouse = platform::MouseLastStatus();
+  s += ",\"mouse\":[" + std::to_string(static_cast<int16_t>(mouse.cx)) + "," +
+       std::to_string(static_cast<int16_t>(mouse.dx)) + "," + std::to_string(mouse.bx) + "]";
   s += ",\"slots\":[";
   for (int i = 1; i <= SlotCount && i <= CrowdSlots; ++i) {
     const PersonSlot& p = CrowdSlot[i];

@@ -5,9 +5,9 @@
 namespace runner {
 
 // A JSON object with the page number, the virtual time, the screen state, the
-// mission's counters, the mouse driver's state, the crowd slots in use, the
-// five pop-ups and the CRC-32 of the screen memory followed by the colour
-// registers.
+// mission's counters, the mouse status the program last read, the crowd
+// slots in use, the five pop-ups and the CRC-32 of the screen memory followed
+// by the colour registers.
 std::string TraceLine();
 
 }  // namespace runner

@@ -12,6 +12,7 @@
 #include "platform/machine.h"
 #include "platform/mouse.h"
 #include "platform/random.h"
+#include "platform/record.h"
 #include "platform/video.h"
 
 namespace platform::headless {
@@ -34,9 +35,13 @@ uint64_t Pages = 0;
 std::vector<Scheduled> Schedule;  // kept sorted by (ns, order)
 std::function<void()> PageHook;
 std::function<void()> InputWaitHook;
+std::function<void()> TimeHook;
 
-int64_t TickCount(int64_t ns) { return ns * PitHz / (NsPerSecond * 65536); }
-int64_t TickStart(int64_t tick) { return (tick * 65536 * NsPerSecond + PitHz - 1) / PitHz; }
+// In 128 bits: the products pass 64 bits after two hours of virtual time.
+int64_t TickCount(int64_t ns) { return static_cast<int64_t>(__int128{ns} * PitHz / (NsPerSecond * 65536)); }
+int64_t TickStart(int64_t tick) {
+  return static_cast<int64_t>((__int128{tick} * 65536 * NsPerSecond + PitHz - 1) / PitHz);
+}
 
 void RunDue() {
   while (!Schedule.empty() && Schedule.front().ns <= Now) {
@@ -48,6 +53,7 @@ void RunDue() {
 
 // Moves the clock to ns, running every action due on the way, in order.
 void AdvanceTo(int64_t ns) {
+  if (TimeHook && ns > Now) TimeHook();
   while (!Schedule.empty() && Schedule.front().ns <= ns) {
     Now = std::max(Now, Schedule.front().ns);
     if (Current.untilNs >= 0 && Now > Current.untilNs) throw MachineStop{"time limit"};
@@ -61,6 +67,7 @@ int64_t NextTickNs() { return TickStart(TickCount(Now) + 1); }
 }  // namespace
 
 void Reset(const Config& config) {
+  RecordStop();
   Current = config;
   Now = 0;
   Order = 0;
@@ -68,6 +75,7 @@ void Reset(const Config& config) {
   Schedule.clear();
   PageHook = nullptr;
   InputWaitHook = nullptr;
+  TimeHook = nullptr;
   SetVideoMode(ModeText);
   std::fill_n(ScreenMemory(), ScreenBytes, 0);
   DacSetWriteIndex(0);
@@ -103,6 +111,7 @@ bool PressKey(uint16_t key) { return KeyBufferPush(key); }
 
 void OnPageShown(std::function<void()> hook) { PageHook = std::move(hook); }
 void OnInputWait(std::function<void()> hook) { InputWaitHook = std::move(hook); }
+void OnTimePassing(std::function<void()> hook) { TimeHook = std::move(hook); }
 
 uint64_t PagesShown() { return Pages; }
 
@@ -156,6 +165,12 @@ void MachineWaitRefresh() {
   int64_t refresh = Now * RefreshHz / NsPerSecond + 1;
   AdvanceTo((refresh * NsPerSecond + RefreshHz - 1) / RefreshHz);
 }
+
+int64_t MachineNs() { return Now; }
+
+void MachineWaitUntil(int64_t ns) { AdvanceTo(ns); }
+
+void MachineReplayEnded() { throw MachineStop{"the recording ended"}; }
 
 void MachineVideoModeChanged(uint8_t) {}
 

@@ -59,6 +59,10 @@ void OnPageShown(std::function<void()> hook);
 // is scheduled; it may schedule input. Without it such a wait stops the run.
 void OnInputWait(std::function<void()> hook);
 
+// Called as the virtual clock is about to move on from NowNs(): what the
+// screen shows then stays on it at least until the next call.
+void OnTimePassing(std::function<void()> hook);
+
 uint64_t PagesShown();
 
 // Runs program on this machine until it ends or is stopped, and reports how.

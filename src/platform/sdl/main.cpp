@@ -1,8 +1,10 @@
 // Plant Guard in a desktop window.
 #include <cstdio>
+#include <string>
 
 #include "game/program.h"
 #include "platform/machine.h"
+#include "platform/record.h"
 #include "platform/sdl/options.h"
 #include "platform/sdl/sdl_machine.h"
 
@@ -12,16 +14,24 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "plantguard: %s\nTry 'plantguard --help'.\n", parsed.error.c_str());
     return 2;
   }
-  if (parsed.options.help) {
+  const platform::sdl::Options& options = parsed.options;
+  if (options.help) {
     std::fputs(platform::sdl::OptionsHelp().c_str(), stdout);
     return 0;
   }
-  if (parsed.options.version) {
+  if (options.version) {
     std::puts(platform::sdl::VersionText().c_str());
     return 0;
   }
   platform::sdl::FindGameData();
+  std::string error;
+  if (!options.replay.empty() && !platform::ReplayStart(options.replay, error)) {
+    std::fprintf(stderr, "plantguard: %s\n", error.c_str());
+    return 2;
+  }
   platform::sdl::Open();
+  if (!options.record.empty() && !platform::RecordStart(options.record, error))
+    platform::MachineExit(2, "plantguard: " + error);
   RunProgram();
   platform::MachineExit(0, "");
 }

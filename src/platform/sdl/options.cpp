@@ -20,6 +20,10 @@ struct OptionRow {
 constexpr OptionRow Table[] = {
     {"--help", "", "show this help and end", [](Options& o, const std::string&) { o.help = true; }},
     {"--version", "", "show the version and end", [](Options& o, const std::string&) { o.version = true; }},
+    {"--record", "FILE", "play, and write the game played to FILE",
+     [](Options& o, const std::string& file) { o.record = file; }},
+    {"--replay", "FILE", "show the game recorded in FILE (Escape ends it)",
+     [](Options& o, const std::string& file) { o.replay = file; }},
 };
 }  // namespace
 
@@ -36,7 +40,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     }
     std::string value;
     if (!row->argument.empty()) {
-      if (i + 1 >= argc) {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') {
         parsed.error = std::string(arg) + " needs " + std::string(row->argument);
         return parsed;
       }
@@ -44,6 +48,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     }
     row->set(parsed.options, value);
   }
+  if (!parsed.options.record.empty() && !parsed.options.replay.empty())
+    parsed.error = "--record and --replay exclude each other";
   return parsed;
 }
 

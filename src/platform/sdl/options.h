@@ -9,6 +9,8 @@ namespace platform::sdl {
 struct Options {
   bool help = false;
   bool version = false;
+  std::string record;  // a file to write the game played to; empty: none
+  std::string replay;  // a recording to show instead of playing; empty: none
 };
 
 struct ParsedOptions {
@@ -17,7 +19,8 @@ struct ParsedOptions {
 };
 
 // Reads argv[1..argc-1]. A switch given twice is the same as once; an
-// unknown option, a missing argument or a stray word is an error naming it.
+// unknown option, a missing or empty argument or a stray word is an error
+// naming it; so are --record and --replay together.
 ParsedOptions ParseOptions(int argc, const char* const* argv);
 
 // The usage line and one line per option, for --help.

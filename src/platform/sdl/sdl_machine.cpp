@@ -17,6 +17,7 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/mouse.h"
+#include "platform/record.h"
 #include "platform/sdl/geometry.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/monitor.h"
@@ -105,7 +106,8 @@ void SetButton(uint8_t button, bool down) {
 // reported before the move is out of date: dropped.
 void FollowWarp() {
   int x = 0, y = 0;
-  if (!MouseTakeWarp(x, y)) return;
+  // A replay leaves the player's pointer where it is.
+  if (!MouseTakeWarp(x, y) || Replaying()) return;
   SDL_FlushEvent(SDL_MOUSEMOTION);
   Point to = AreaPoint(MonitorPictureInWindow(), x, y);
   SDL_WarpMouseInWindow(MonitorWindow(), to.x, to.y);
@@ -215,8 +217,20 @@ void TextTyped(const char* text) {
   for (uint16_t code : codes) KeyBufferPush(code);
 }
 
+// During a replay the game's input comes from the recording: of the player's
+// keys only Escape counts, which ends the replay; the window's own keys work.
+bool HandleDuringReplay(const SDL_Event& event) {
+  if (event.type != SDL_KEYDOWN) return false;
+  if (event.key.keysym.sym == SDLK_ESCAPE) MachineExit(0, "");
+  if (HotkeyOf(event.key.keysym.sym, event.key.keysym.mod) != Hotkey::None) KeyPressed(event.key);
+  return false;
+}
+
 // Takes one host event; true when it is input that the game can see.
 bool Handle(const SDL_Event& event) {
+  if (Replaying() && (event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN ||
+                      event.type == SDL_MOUSEBUTTONUP || event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT))
+    return HandleDuringReplay(event);
   switch (event.type) {
     case SDL_QUIT:
       MachineExit(0, "");
@@ -364,11 +378,20 @@ void MachineIdle(IdleReason reason) {
 
 void MachineWaitRefresh() { WaitUntil(RefreshStart(RefreshesIn(Elapsed(), Frequency) + 1, Frequency), false); }
 
+int64_t MachineNs() { return CountsToNs(Elapsed(), Frequency); }
+
+void MachineWaitUntil(int64_t ns) { WaitUntil(NsToCounts(ns, Frequency), false); }
+
+void MachineReplayEnded() {
+  for (;;) WaitUntil(Elapsed() + Frequency, true);
+}
+
 void MachineVideoModeChanged(uint8_t) { NeedRedraw = true; }
 
 uint32_t MachineRandomSeed() { return TimeOfDayTicks(); }
 
 void MachineExit(int code, const std::string& message) {
+  RecordStop();
   if (code != 0 && !message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
   KeepSettings();
   // The display server takes the window back when the process ends. Closing

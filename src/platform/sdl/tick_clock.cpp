@@ -37,6 +37,15 @@ uint64_t RefreshesIn(uint64_t elapsed, uint64_t frequency) { return PeriodsIn(el
 
 uint64_t RefreshStart(uint64_t refresh, uint64_t frequency) { return PeriodStart(refresh, frequency, RefreshHz, 1); }
 
+int64_t CountsToNs(uint64_t counts, uint64_t frequency) {
+  return static_cast<int64_t>(counts / frequency * 1000000000 + counts % frequency * 1000000000 / frequency);
+}
+
+uint64_t NsToCounts(int64_t ns, uint64_t frequency) {
+  const uint64_t n = static_cast<uint64_t>(ns);
+  return n / 1000000000 * frequency + (n % 1000000000 * frequency + 999999999) / 1000000000;
+}
+
 uint32_t TicksOfDay(uint32_t seconds, uint32_t nanoseconds) {
   // The BIOS's day is TicksPerDay ticks long, midnight to midnight.
   uint64_t ns = uint64_t{seconds} * NsPerSecond + nanoseconds;

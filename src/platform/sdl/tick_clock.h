@@ -17,6 +17,11 @@ uint64_t RefreshesIn(uint64_t elapsed, uint64_t frequency);
 // The first count at which RefreshesIn reaches `refresh`.
 uint64_t RefreshStart(uint64_t refresh, uint64_t frequency);
 
+// Counts as nanoseconds, rounded down; and the first count at or after ns
+// nanoseconds, so that a wait until it is never short.
+int64_t CountsToNs(uint64_t counts, uint64_t frequency);
+uint64_t NsToCounts(int64_t ns, uint64_t frequency);
+
 // The time of day as the BIOS keeps it, in ticks since midnight (a day being
 // TicksPerDay ticks), for a local time of `seconds` since midnight and
 // `nanoseconds` into that second.

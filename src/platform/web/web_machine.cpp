@@ -226,6 +226,15 @@ void MachineWaitRefresh() {
   WaitUntil(sdl::RefreshStart(sdl::RefreshesIn(Elapsed(), Frequency) + 1, Frequency), false);
 }
 
+int64_t MachineNs() { return sdl::CountsToNs(Elapsed(), Frequency); }
+
+void MachineWaitUntil(int64_t ns) { WaitUntil(sdl::NsToCounts(ns, Frequency), false); }
+
+// The last page stays on the canvas; the page goes on answering its events.
+void MachineReplayEnded() {
+  for (;;) WaitUntil(Elapsed() + Frequency, true);
+}
+
 void MachineVideoModeChanged(uint8_t) { NeedRedraw = true; }
 
 // A seed in the page's address (?seed=N) makes a run repeatable, for tests.
