@@ -5,14 +5,14 @@
 # runs the window smoke test against the unpacked plantguard, started from
 # another folder with a fresh home and no PLANTGUARD_DATA: it must find its
 # files by itself, and F12 must save the menu into ~/Pictures/Plant Guard.
-# Needs the release build's sdl_smoke_test, xvfb-run, lintian,
+# Needs the release build's sdl_smoke_test and runner, xvfb-run, lintian,
 # desktop-file-utils and appstream (scripts/deps.sh installs them).
 # Usage: scripts/package_test.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
 deb=$source_dir/$(bash scripts/package.sh)
-cmake --build --preset release --target sdl_smoke_test >/dev/null
+cmake --build --preset release --target sdl_smoke_test plantguard-headless >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -54,6 +54,7 @@ mkdir "$work/elsewhere"
 smoke() {
   cd "$work/elsewhere" &&
     env -u PLANTGUARD_DATA PLANTGUARD="$root/usr/games/plantguard" GAME_DIR="$root/usr/share/games/plantguard" \
+      HEADLESS="$source_dir/build/release/plantguard-headless" \
       xvfb-run -a -s "-screen 0 1280x1024x24" "$source_dir/build/release/sdl_smoke_test"
 }
 check "the unpacked game in a window: finds its files, F12 into ~/Pictures/Plant Guard" smoke
