@@ -41,6 +41,7 @@ EM_JS(int, pg_next_event, (double* values, char* code, char* key, int textBytes)
   if (!e) return 0;
   HEAPF64[(values >> 3)] = e.a || 0;
   HEAPF64[(values >> 3) + 1] = e.b || 0;
+  HEAPF64[(values >> 3) + 2] = e.c || 0;
   stringToUTF8(e.code || "", code, textBytes);
   stringToUTF8(e.key || "", key, textBytes);
   return e.type;
@@ -136,7 +137,7 @@ void LayOut() {
 // Takes the page's queued events; true when there was input the game can see.
 bool TakeEvents() {
   bool input = false;
-  double values[2];
+  double values[3];
   char code[TextBytes], key[TextBytes];
   while (int kind = pg_next_event(values, code, key, TextBytes)) {
     switch (kind) {
@@ -152,7 +153,7 @@ bool TakeEvents() {
         input = true;
         break;
       case KeyPress:
-        if (uint16_t c = PressCode(code, key, values[0] != 0, values[1] != 0)) KeyBufferPush(c);
+        if (uint16_t c = PressCode(code, key, values[2] != 0, values[0] != 0, values[1] != 0)) KeyBufferPush(c);
         input = true;
         break;
       case StageResized:
