@@ -86,14 +86,14 @@ constexpr uint16_t KeyAltOf(char c) {
 // `character` is the printable ASCII character the press types in the
 // player's layout, or, with Ctrl or Alt held, the one the key stands for; 0
 // for none, or when the host tells it only after the press. The machines map
-// their host's keys to these three; the rules are the BIOS's:
+// their host's keys to these three; the rules follow the BIOS's:
 //  - Shift, Ctrl, Alt, the lock keys and the Windows keys alone: nothing;
 //  - F1..F12: their codes alone or with Shift, Ctrl or Alt (KeyF);
 //  - Ctrl with a letter: its control character 1..26 (KeyCtrlLetter);
 //  - Alt with a letter or a top-row key: no character and a scan code
 //    (KeyAltOf);
-//  - Enter, Escape, Backspace and Tab: with their characters, unless Ctrl or
-//    Alt is held;
+//  - Enter, Escape, Backspace and Tab: with their characters; with Ctrl or
+//    Alt, 0 and their scan codes;
 //  - a character typed without Ctrl or Alt: that character with the scan code
 //    of the US key that types it (KeyOfChar);
 //  - any other key: 0 and its scan code.
