@@ -15,7 +15,7 @@
 #include "gfx/palette.h"
 #include "gfx/screen.h"
 #include "platform/dac.h"
-#include "platform/sdl/scanout.h"
+#include "platform/scanout.h"
 
 namespace {
 
@@ -41,15 +41,15 @@ void Setup() {
   if (Indexed == nullptr || Target == nullptr) bench::Fail(SDL_GetError());
   SDL_Color colours[256];
   for (int i = 0; i < 256; ++i)
-    colours[i] = SDL_Color{platform::sdl::EightBits(Registers[3 * i]), platform::sdl::EightBits(Registers[3 * i + 1]),
-                           platform::sdl::EightBits(Registers[3 * i + 2]), 255};
+    colours[i] = SDL_Color{platform::EightBits(Registers[3 * i]), platform::EightBits(Registers[3 * i + 1]),
+                           platform::EightBits(Registers[3 * i + 2]), 255};
   SDL_SetPaletteColors(Indexed->format->palette, colours, 0, 256);
   Ours.resize(ScreenWidth * ScreenHeight);
   Source.resize(ScreenWidth * ScreenHeight);
 
   uint32_t argb[256];
-  platform::sdl::RegistersToArgb(Registers.data(), argb);
-  platform::sdl::ScanPage(Page.data(), argb, Ours.data(), ScreenWidth);
+  platform::RegistersToArgb(Registers.data(), argb);
+  platform::ScanPage(Page.data(), argb, Ours.data(), ScreenWidth);
   if (SDL_BlitSurface(Indexed, nullptr, Target, nullptr) != 0) bench::Fail(SDL_GetError());
   for (int y = 0; y < ScreenHeight; ++y)
     if (std::memcmp(Ours.data() + y * ScreenWidth, static_cast<uint8_t*>(Target->pixels) + y * Target->pitch,
@@ -60,8 +60,8 @@ void Setup() {
 void BM_Ours(benchmark::State& state) {
   for (auto _ : state) {
     uint32_t argb[256];
-    platform::sdl::RegistersToArgb(Registers.data(), argb);
-    platform::sdl::ScanPage(Page.data(), argb, Ours.data(), ScreenWidth);
+    platform::RegistersToArgb(Registers.data(), argb);
+    platform::ScanPage(Page.data(), argb, Ours.data(), ScreenWidth);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * OutBytes);

@@ -103,9 +103,10 @@ TEST(SdlPressCode, LayoutLettersWithCtrlAndAlt) {
 }
 
 TEST(SdlPressCode, ModifiersAloneGiveNothing) {
+  // Pause too: the PC holds the machine and buffers nothing.
   const SDL_Keycode keys[] = {SDLK_LSHIFT, SDLK_RSHIFT, SDLK_LCTRL,    SDLK_RCTRL,        SDLK_LALT,
-                              SDLK_RALT,   SDLK_LGUI,   SDLK_MODE,     SDLK_CAPSLOCK,     SDLK_NUMLOCKCLEAR,
-                              SDLK_SCROLLLOCK};
+                              SDLK_RALT,   SDLK_LGUI,   SDLK_RGUI,     SDLK_MODE,         SDLK_CAPSLOCK,
+                              SDLK_NUMLOCKCLEAR,        SDLK_SCROLLLOCK, SDLK_PAUSE};
   for (SDL_Keycode key : keys) EXPECT_FALSE(Press(key).coded) << SDL_GetKeyName(key);
 }
 

@@ -12,6 +12,7 @@
 #include "support/fixtures.h"
 
 using namespace platform::sdl;
+using platform::Size;
 namespace fs = std::filesystem;
 
 namespace {
@@ -165,6 +166,21 @@ TEST(SdlSettings, StartSizeRememberedWhenItFits) {
     SCOPED_TRACE(testing::Message() << s.width << "x" << s.height);
     EXPECT_EQ(StartSize(s, 1280, 1024).w, fresh.w);
     EXPECT_EQ(StartSize(s, 1280, 1024).h, fresh.h);
+  }
+}
+
+TEST(SdlStartWindowSize, LargestMultipleThatLeavesRoomOnTheDesktop) {
+  struct Case {
+    int w, h, ww, wh;
+  };
+  const Case cases[] = {
+      {1280, 1024, 960, 720}, {1920, 1040, 960, 720}, {2560, 1400, 1600, 1200},
+      {800, 600, 640, 480},   {1024, 740, 640, 480},  {300, 200, 320, 240},
+  };
+  for (const Case& c : cases) {
+    Size s = StartWindowSize(c.w, c.h);
+    EXPECT_EQ(s.w, c.ww) << c.w << "x" << c.h;
+    EXPECT_EQ(s.h, c.wh) << c.w << "x" << c.h;
   }
 }
 

@@ -33,10 +33,10 @@
 #include "gfx/picture.h"
 #include "gfx/screen.h"
 #include "platform/dac.h"
+#include "platform/display_geometry.h"
 #include "platform/headless/headless.h"
+#include "platform/scanout.h"
 #include "platform/video.h"
-#include "platform/sdl/geometry.h"
-#include "platform/sdl/scanout.h"
 
 // Last: Xlib defines macros (None, Bool, Status) that other headers use as names.
 #include <X11/Xlib.h>
@@ -57,9 +57,9 @@ const char* const Assets[] = {"images/vorlane.obr", "images/smrt.obr",  "images/
 // A page as the window shows it through the colour registers.
 std::vector<uint32_t> Scanned(const uint8_t* page) {
   uint32_t argb[256];
-  platform::sdl::RegistersToArgb(platform::DacRegisters(), argb);
+  platform::RegistersToArgb(platform::DacRegisters(), argb);
   std::vector<uint32_t> screen(64000);
-  platform::sdl::ScanPage(page, argb, screen.data(), 320);
+  platform::ScanPage(page, argb, screen.data(), 320);
   return screen;
 }
 
@@ -135,11 +135,11 @@ bool LoadShot(const fs::path& file, Shot& shot) {
 
 // Page pixels whose colour differs at the middle of their place in the shot.
 int Mismatches(const Shot& shot, const std::vector<uint32_t>& expected, std::string& first) {
-  const platform::sdl::Rect whole{0, 0, shot.width, shot.height};
+  const platform::Rect whole{0, 0, shot.width, shot.height};
   int count = 0;
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 320; ++x) {
-      platform::sdl::Point at = platform::sdl::AreaPoint(whole, x, y);
+      platform::Point at = platform::AreaPoint(whole, x, y);
       uint32_t got = shot.pixels[static_cast<size_t>(at.y) * shot.width + at.x] | 0xFF000000u;
       if (got == expected[y * 320 + x]) continue;
       if (count++ == 0) {
@@ -175,7 +175,7 @@ bool GrabWindow(unsigned long window, Shot& shot) {
 
 // The picture's place in a shot of the whole window: 4:3, centred.
 Shot PictureOf(const Shot& window) {
-  platform::sdl::Rect at = platform::sdl::PictureRect(window.width, window.height);
+  platform::Rect at = platform::PictureRect(window.width, window.height);
   Shot picture;
   picture.width = at.w;
   picture.height = at.h;
@@ -364,7 +364,7 @@ TEST_F(SdlSmoke, AZeroLengthClickOnStartBringsMissionOne) {
   const std::vector<uint32_t> briefing = ExpectedBriefing(gameDir_);
   ASSERT_NO_FATAL_FAILURE(Start());
   ShotShowing(menu_, "the menu");
-  platform::sdl::Point start = platform::sdl::AreaPoint({0, 0, 960, 720}, StartX, StartY);
+  platform::Point start = platform::AreaPoint({0, 0, 960, 720}, StartX, StartY);
   // xdotool sends the press and the release together.
   Shell("xdotool mousemove --window " + std::to_string(window_) + " " + std::to_string(start.x) + " " +
         std::to_string(start.y) + " click 1");
@@ -395,11 +395,11 @@ TEST_F(SdlSmoke, AltEnterWithNoWindowManagerKeepsTheWholePicture) {
 
 // The page as a shot shows it: the colour at the middle of each page pixel.
 std::vector<uint32_t> PageOfShot(const Shot& shot) {
-  const platform::sdl::Rect whole{0, 0, shot.width, shot.height};
+  const platform::Rect whole{0, 0, shot.width, shot.height};
   std::vector<uint32_t> page(64000);
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 320; ++x) {
-      platform::sdl::Point at = platform::sdl::AreaPoint(whole, x, y);
+      platform::Point at = platform::AreaPoint(whole, x, y);
       page[y * 320 + x] = shot.pixels[static_cast<size_t>(at.y) * shot.width + at.x] | 0xFF000000u;
     }
   return page;
@@ -409,7 +409,7 @@ class SdlRecord : public SdlSmoke {
  protected:
   // Presses the left button over page pixel x, y for a moment, as a hand does.
   void Click(int x, int y) {
-    platform::sdl::Point at = platform::sdl::AreaPoint(picture_, x, y);
+    platform::Point at = platform::AreaPoint(picture_, x, y);
     Shell("xdotool mousemove --window " + std::to_string(window_) + " " + std::to_string(at.x) + " " +
           std::to_string(at.y) + " mousedown 1 sleep 0.2 mouseup 1");
   }
@@ -418,7 +418,7 @@ class SdlRecord : public SdlSmoke {
     std::string geometry = Shell("xdotool getwindowgeometry --shell " + std::to_string(window_));
     int w = std::atoi(geometry.substr(geometry.find("WIDTH=") + 6).c_str());
     int h = std::atoi(geometry.substr(geometry.find("HEIGHT=") + 7).c_str());
-    picture_ = platform::sdl::PictureRect(w, h);
+    picture_ = platform::PictureRect(w, h);
   }
 
   // F12's picture, as a page.
@@ -428,7 +428,7 @@ class SdlRecord : public SdlSmoke {
     return shot.width > 0 ? PageOfShot(shot) : std::vector<uint32_t>{};
   }
 
-  platform::sdl::Rect picture_{};
+  platform::Rect picture_{};
 };
 
 TEST_F(SdlRecord, AGameRecordedInTheWindowReplaysToTheSamePictures) {

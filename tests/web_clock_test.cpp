@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "platform/clock.h"
-#include "platform/sdl/tick_clock.h"
+#include "platform/host_clock.h"
 #include "platform/web/web_clock.h"
 
 using namespace platform::web;
@@ -32,14 +32,14 @@ TEST(WebClock, MillisecondsToTicksAndRefreshes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.ms << " ms");
     uint64_t count = CountOfMs(c.ms);
-    EXPECT_EQ(platform::sdl::TicksIn(count, CountsPerSecond), c.ticks);
-    EXPECT_EQ(platform::sdl::RefreshesIn(count, CountsPerSecond), c.refreshes);
+    EXPECT_EQ(platform::TicksIn(count, CountsPerSecond), c.ticks);
+    EXPECT_EQ(platform::RefreshesIn(count, CountsPerSecond), c.refreshes);
   }
 }
 
 TEST(WebClock, SleepReachesTheNextTick) {
   for (uint64_t tick = 1; tick < 3000; tick += 7) {
-    uint64_t start = platform::sdl::TickStart(tick, CountsPerSecond);
+    uint64_t start = platform::TickStart(tick, CountsPerSecond);
     for (uint64_t now : {start - 1, start - 999, start - 1000, start - 54925}) {
       uint32_t ms = MsUntil(now, start);
       ASSERT_GE(now + uint64_t{ms} * 1000, start) << tick << " from " << now;

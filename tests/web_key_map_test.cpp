@@ -13,11 +13,13 @@ struct Press {
   const char* key;
   bool ctrl, alt;
   uint16_t expected;
+  bool shift = false;
 };
 
 void Check(const Press& p) {
-  SCOPED_TRACE(testing::Message() << p.code << " / " << p.key << (p.ctrl ? " +Ctrl" : "") << (p.alt ? " +Alt" : ""));
-  EXPECT_EQ(PressCode(p.code, p.key, p.ctrl, p.alt), p.expected);
+  SCOPED_TRACE(testing::Message() << p.code << " / " << p.key << (p.shift ? " +Shift" : "") << (p.ctrl ? " +Ctrl" : "")
+                                  << (p.alt ? " +Alt" : ""));
+  EXPECT_EQ(PressCode(p.code, p.key, p.shift, p.ctrl, p.alt), p.expected);
 }
 
 TEST(WebPressCode, KeysWithBiosCodes) {
@@ -59,6 +61,20 @@ TEST(WebPressCode, CtrlAndAltWithLetters) {
       {"KeyA", "a", false, true, 0x1E00}, {"KeyQ", "q", false, true, 0x1000},
       // Other keys with Ctrl or Alt: their scan code alone.
       {"Digit5", "5", true, false, 6 << 8}, {"Enter", "Enter", false, true, 28 << 8},
+  };
+  for (const Press& p : cases) Check(p);
+}
+
+TEST(WebPressCode, ShiftKeysWithTopRowAndFunctionKeys) {
+  const Press cases[] = {
+      // Alt with the top row: the BIOS's own codes, whatever the layout types.
+      {"Digit1", "1", false, true, 120 << 8}, {"Equal", "=", false, true, 131 << 8},
+      {"Digit2", "é", false, true, 121 << 8},
+      {"F1", "F1", false, false, 84 << 8, true}, {"F1", "F1", true, false, 94 << 8},
+      {"F10", "F10", false, true, 113 << 8},     {"F12", "F12", false, false, 136 << 8, true},
+      {"F12", "F12", true, true, 138 << 8},
+      // Shift with a typed character: the character decides.
+      {"KeyA", "A", false, false, 0x1E41, true}, {"Tab", "Tab", false, false, 0x0F09, true},
   };
   for (const Press& p : cases) Check(p);
 }

@@ -5,6 +5,9 @@
 #include "platform/web/layout.h"
 
 using namespace platform::web;
+using platform::Point;
+using platform::Rect;
+using platform::Size;
 
 namespace {
 

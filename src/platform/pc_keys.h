@@ -2,6 +2,7 @@
 // high byte, the character code in the low byte (0 for a key that has none).
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace platform {
@@ -28,11 +29,20 @@ inline constexpr uint16_t KeyF11 = PcKey(133, 0);
 // own code.
 enum class KeyShift { None, Shift, Ctrl, Alt };
 
-// F1..F11, alone or with a shift key: F1..F10 have the scan codes 59..68, with
-// Shift 84..93, Ctrl 94..103, Alt 104..113; F11 133, 135, 137, 139.
+// The shift key that counts when several are held: the BIOS tests Ctrl, then
+// Alt, then Shift.
+constexpr KeyShift HeldShift(bool shift, bool ctrl, bool alt) {
+  if (ctrl) return KeyShift::Ctrl;
+  if (alt) return KeyShift::Alt;
+  return shift ? KeyShift::Shift : KeyShift::None;
+}
+
+// F1..F12, alone or with a shift key: F1..F10 have the scan codes 59..68, with
+// Shift 84..93, Ctrl 94..103, Alt 104..113; F11 133, 135, 137, 139; F12 134,
+// 136, 138, 140.
 constexpr uint16_t KeyF(int n, KeyShift shift = KeyShift::None) {
   const int with = static_cast<int>(shift);
-  if (n == 11) return PcKey(static_cast<uint8_t>(133 + 2 * with), 0);
+  if (n >= 11) return PcKey(static_cast<uint8_t>(133 + (n - 11) + 2 * with), 0);
   constexpr uint8_t First[] = {59, 84, 94, 104};
   return PcKey(static_cast<uint8_t>(First[with] + n - 1), 0);
 }
@@ -70,5 +80,23 @@ constexpr uint16_t KeyAltOf(char c) {
   if (size_t at = TopRow.find(c); at != std::string_view::npos) return PcKey(static_cast<uint8_t>(120 + at), 0);
   return 0;
 }
+
+// What the BIOS puts in its keyboard buffer for a press of the key with scan
+// code `scan` (0 for a key the PC keyboard lacks) while `shift` is held.
+// `character` is the printable ASCII character the press types in the
+// player's layout, or, with Ctrl or Alt held, the one the key stands for; 0
+// for none, or when the host tells it only after the press. The machines map
+// their host's keys to these three; the rules follow the BIOS's:
+//  - Shift, Ctrl, Alt, the lock keys and the Windows keys alone: nothing;
+//  - F1..F12: their codes alone or with Shift, Ctrl or Alt (KeyF);
+//  - Ctrl with a letter: its control character 1..26 (KeyCtrlLetter);
+//  - Alt with a letter or a top-row key: no character and a scan code
+//    (KeyAltOf);
+//  - Enter, Escape, Backspace and Tab: with their characters; with Ctrl or
+//    Alt, 0 and their scan codes;
+//  - a character typed without Ctrl or Alt: that character with the scan code
+//    of the US key that types it (KeyOfChar);
+//  - any other key: 0 and its scan code.
+std::optional<uint16_t> PressKeyCode(uint8_t scan, char character, KeyShift shift);
 
 }  // namespace platform

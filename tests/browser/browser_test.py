@@ -238,7 +238,8 @@ class Page(unittest.TestCase):
                 with open(os.path.join(broken, name), 'wb') as f:
                     f.write(data)
             self.driver.get('http://127.0.0.1:%d/%s/' % (self.port, os.path.basename(broken)))
-            note = self.until(lambda: self.js('return typeof PG !== "undefined" && PG.test.note()'),
+            # The page shows "Loading…" until the program ends.
+            note = self.until(lambda: self.js('return typeof PG !== "undefined" && PG.test.ended() && PG.test.note()'),
                               'no message on the page')
         self.assertIn('Runtime error 2', note)
         self.assertIn('vorla.fn', note)

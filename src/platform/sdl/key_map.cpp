@@ -22,70 +22,70 @@ uint8_t PcScanOf(SDL_Scancode position) {
     case SDL_SCANCODE_KP_MINUS: return 74;
     case SDL_SCANCODE_KP_PLUS: return 78;
     case SDL_SCANCODE_KP_5: return 76;
-    case SDL_SCANCODE_PAUSE: return 69;
+    case SDL_SCANCODE_PAUSE: return 69;  // with Num Lock's scan code, as on the PC
     case SDL_SCANCODE_NONUSBACKSLASH: return 86;
     case SDL_SCANCODE_APPLICATION: return 93;
     default: return 0;
   }
 }
 
-// The PC's shift key held, Ctrl before Alt as the BIOS tests them.
+// The PC's shift key held.
 KeyShift ShiftOf(uint16_t modifiers) {
-  if (modifiers & KMOD_CTRL) return KeyShift::Ctrl;
-  if (modifiers & KMOD_ALT) return KeyShift::Alt;
-  if (modifiers & KMOD_SHIFT) return KeyShift::Shift;
-  return KeyShift::None;
+  return HeldShift((modifiers & KMOD_SHIFT) != 0, (modifiers & KMOD_CTRL) != 0, (modifiers & KMOD_ALT) != 0);
 }
 
-// The keys whose code does not depend on the layout.
-uint16_t FixedCode(SDL_Keycode key, uint16_t modifiers) {
+constexpr uint8_t ScanOf(uint16_t code) { return static_cast<uint8_t>(code >> 8); }
+
+// The PC scan code of the keys known by the layout's key rather than their
+// position: those that type no character, and Enter, Backspace, Escape and
+// Tab; 0 for the others.
+uint8_t ScanOfKey(SDL_Keycode key, uint16_t modifiers) {
   switch (key) {
-    case SDLK_RETURN: case SDLK_KP_ENTER: return KeyEnter;
-    case SDLK_BACKSPACE: return KeyBackspace;
-    case SDLK_ESCAPE: return KeyEscape;
-    case SDLK_TAB: return KeyTab;
-    case SDLK_UP: return KeyUp;
-    case SDLK_DOWN: return KeyDown;
-    case SDLK_LEFT: return KeyLeft;
-    case SDLK_RIGHT: return KeyRight;
-    case SDLK_HOME: return KeyHome;
-    case SDLK_END: return KeyEnd;
-    case SDLK_PAGEUP: return KeyPgUp;
-    case SDLK_PAGEDOWN: return KeyPgDn;
-    case SDLK_INSERT: return KeyIns;
-    case SDLK_DELETE: return KeyDel;
-    case SDLK_F11: return KeyF(11, ShiftOf(modifiers));
+    case SDLK_RETURN: case SDLK_KP_ENTER: return ScanOf(KeyEnter);
+    case SDLK_BACKSPACE: return ScanOf(KeyBackspace);
+    case SDLK_ESCAPE: return ScanOf(KeyEscape);
+    case SDLK_TAB: return ScanOf(KeyTab);
+    case SDLK_UP: return ScanOf(KeyUp);
+    case SDLK_DOWN: return ScanOf(KeyDown);
+    case SDLK_LEFT: return ScanOf(KeyLeft);
+    case SDLK_RIGHT: return ScanOf(KeyRight);
+    case SDLK_HOME: return ScanOf(KeyHome);
+    case SDLK_END: return ScanOf(KeyEnd);
+    case SDLK_PAGEUP: return ScanOf(KeyPgUp);
+    case SDLK_PAGEDOWN: return ScanOf(KeyPgDn);
+    case SDLK_INSERT: return ScanOf(KeyIns);
+    case SDLK_DELETE: return ScanOf(KeyDel);
+    case SDLK_F11: return ScanOf(KeyF(11));
+    case SDLK_F12: return ScanOf(KeyF(12));
+    case SDLK_LCTRL: case SDLK_RCTRL: return 29;
+    case SDLK_LSHIFT: return 42;
+    case SDLK_RSHIFT: return 54;
+    case SDLK_LALT: case SDLK_RALT: case SDLK_MODE: return 56;
+    case SDLK_CAPSLOCK: return 58;
+    case SDLK_NUMLOCKCLEAR: return 69;
+    case SDLK_SCROLLLOCK: return 70;
+    case SDLK_LGUI: return 91;
+    case SDLK_RGUI: return 92;
     default: break;
   }
-  if (key >= SDLK_F1 && key <= SDLK_F10) return KeyF(1 + (key - SDLK_F1), ShiftOf(modifiers));
+  if (key >= SDLK_F1 && key <= SDLK_F10) return ScanOf(KeyF(1 + (key - SDLK_F1)));
   // With Num Lock on the keypad types digits, which arrive as text.
   if ((modifiers & KMOD_NUM) == 0) {
     switch (key) {
-      case SDLK_KP_8: return KeyUp;
-      case SDLK_KP_2: return KeyDown;
-      case SDLK_KP_4: return KeyLeft;
-      case SDLK_KP_6: return KeyRight;
-      case SDLK_KP_7: return KeyHome;
-      case SDLK_KP_1: return KeyEnd;
-      case SDLK_KP_9: return KeyPgUp;
-      case SDLK_KP_3: return KeyPgDn;
-      case SDLK_KP_0: return KeyIns;
-      case SDLK_KP_PERIOD: return KeyDel;
+      case SDLK_KP_8: return ScanOf(KeyUp);
+      case SDLK_KP_2: return ScanOf(KeyDown);
+      case SDLK_KP_4: return ScanOf(KeyLeft);
+      case SDLK_KP_6: return ScanOf(KeyRight);
+      case SDLK_KP_7: return ScanOf(KeyHome);
+      case SDLK_KP_1: return ScanOf(KeyEnd);
+      case SDLK_KP_9: return ScanOf(KeyPgUp);
+      case SDLK_KP_3: return ScanOf(KeyPgDn);
+      case SDLK_KP_0: return ScanOf(KeyIns);
+      case SDLK_KP_PERIOD: return ScanOf(KeyDel);
       default: break;
     }
   }
   return 0;
-}
-
-bool IsModifier(SDL_Keycode key) {
-  switch (key) {
-    case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LALT: case SDLK_RALT:
-    case SDLK_LGUI: case SDLK_RGUI: case SDLK_MODE: case SDLK_CAPSLOCK: case SDLK_NUMLOCKCLEAR:
-    case SDLK_SCROLLLOCK:
-      return true;
-    default:
-      return false;
-  }
 }
 
 // The character a key stands for with Ctrl or Alt: the layout's, else that of
@@ -101,21 +101,15 @@ char CharOf(SDL_Scancode position, SDL_Keycode key) {
 }  // namespace
 
 KeyPress PressCode(SDL_Scancode position, SDL_Keycode key, uint16_t modifiers) {
-  if (IsModifier(key)) return {};
-  if (uint16_t code = FixedCode(key, modifiers)) return {true, code, false};
-  const char c = CharOf(position, key);
-  const bool letter = c >= 'a' && c <= 'z';
-  switch (ShiftOf(modifiers)) {
-    case KeyShift::Ctrl:
-      if (letter) return {true, KeyCtrlLetter(c), false};
-      break;
-    case KeyShift::Alt:
-      if (uint16_t code = KeyAltOf(c)) return {true, code, false};
-      break;
-    default:
-      return {true, PcKey(PcScanOf(position), 0), true};
-  }
-  return {true, PcKey(PcScanOf(position), 0), false};
+  const KeyShift shift = ShiftOf(modifiers);
+  const bool withCtrlOrAlt = shift == KeyShift::Ctrl || shift == KeyShift::Alt;
+  const uint8_t named = ScanOfKey(key, modifiers);
+  // Text, when the key types any, comes after the press; only what the key
+  // stands for with Ctrl or Alt is known now.
+  const std::optional<uint16_t> code = PressKeyCode(named != 0 ? named : PcScanOf(position),
+                                                    withCtrlOrAlt ? CharOf(position, key) : '\0', shift);
+  if (!code) return {};
+  return {true, *code, named == 0 && !withCtrlOrAlt};
 }
 
 std::vector<uint16_t> TextCodes(std::string_view utf8) {

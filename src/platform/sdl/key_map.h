@@ -13,22 +13,21 @@ namespace platform::sdl {
 
 // What a key press puts into the keyboard buffer.
 struct KeyPress {
-  bool coded = false;  // false: the PC gives no code (Shift, Ctrl, Alt and the other locks and modifiers)
+  bool coded = false;  // false: the PC gives no code (Shift, Ctrl, Alt, the locks, Pause and the like)
   uint16_t code = 0;
   // The host types text for this press, which SDL delivers right after it:
   // the text's codes stand in for `code` when it gives any.
   bool byText = false;
 };
 
-// The code of a key press, from SDL's layout key, its position (scancode) and
-// the modifiers held:
-//  - Enter, Backspace, Escape, Tab with their characters; arrows, Home, End,
-//    PgUp, PgDn, Ins, Del (and the keypad's with Num Lock off) as char 0 with
-//    the PC's scan code; F1..F11, alone or with Shift, Ctrl or Alt;
-//  - Ctrl with a letter: 1..26; Alt with a letter or a top-row key: 0 and its
-//    scan code (the layout's letter where it has one, else the US key's);
-//  - any other key: 0 and the PC scan code of its position (0 for keys the PC
-//    keyboard lacks), replaced by the text it types unless Ctrl or Alt is held.
+// The code of a key press by the BIOS's rules (PressKeyCode), from SDL's
+// layout key, its position (scancode) and the modifiers held. The PC scan code
+// comes from the layout key for the keys that type no character and for Enter,
+// Backspace, Escape and Tab (and the keypad's movement keys with Num Lock
+// off), else from the position (0 for keys the PC keyboard lacks). With Ctrl
+// or Alt a key stands for the layout's letter where it has one, else the US
+// key's; without them a key known by its position is replaced by the text it
+// types.
 KeyPress PressCode(SDL_Scancode position, SDL_Keycode key, uint16_t modifiers);
 
 // The codes of typed text (UTF-8): each printable ASCII character with the

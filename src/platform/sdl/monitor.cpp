@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/sdl/scanout.h"
+#include "platform/scanout.h"
 
 namespace platform::sdl {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/sdl/geometry.h"
+#include "platform/display_geometry.h"
 #include "platform/sdl/settings.h"
 
 struct SDL_Window;

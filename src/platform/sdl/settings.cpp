@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -98,6 +99,14 @@ SettingsRead ReadSettings(const std::string& path, WindowSettings& settings, std
   }
   settings = read;
   return SettingsRead::Read;
+}
+
+Size StartWindowSize(int width, int height) {
+  // 320 x 200 at 4:3.
+  constexpr int BaseW = 320, BaseH = 240;
+  int k = std::min(width * 9 / 10 / BaseW, height * 9 / 10 / BaseH);
+  k = std::max(k, 1);
+  return {BaseW * k, BaseH * k};
 }
 
 Size StartSize(const WindowSettings& settings, int desktopWidth, int desktopHeight) {

@@ -10,7 +10,7 @@
 #pragma once
 #include <string>
 
-#include "platform/sdl/geometry.h"
+#include "platform/display_geometry.h"
 
 namespace platform::sdl {
 
@@ -32,6 +32,11 @@ enum class SettingsRead { Read, Missing, Damaged };
 // that is not "key = value", an unknown key, a value out of range, an
 // unreadable file).
 SettingsRead ReadSettings(const std::string& path, WindowSettings& settings, std::string& why);
+
+// The window's size at start on a desktop whose usable area is width x height:
+// the largest whole multiple of 320x240 that fits in nine tenths of it, and
+// at least 320x240.
+Size StartWindowSize(int width, int height);
 
 // The window's size at start on a desktop whose usable area is width x
 // height: the remembered size when there is one and it fits, else

@@ -34,14 +34,6 @@ constexpr Named PlaceChars[] = {
     {"Comma", ','},      {"Period", '.'},      {"Slash", '/'},       {"Space", ' '},
 };
 
-// Keys with a BIOS code, by the DOM's `key`, which follows Num Lock.
-constexpr Named KeyCodes[] = {
-    {"Enter", KeyEnter},   {"Escape", KeyEscape}, {"Backspace", KeyBackspace}, {"Tab", KeyTab},
-    {"ArrowUp", KeyUp},    {"ArrowDown", KeyDown}, {"ArrowLeft", KeyLeft},     {"ArrowRight", KeyRight},
-    {"Home", KeyHome},     {"End", KeyEnd},       {"PageUp", KeyPgUp},         {"PageDown", KeyPgDn},
-    {"Insert", KeyIns},    {"Delete", KeyDel},    {"F12", PcKey(134, 0)},
-};
-
 template <size_t N>
 uint16_t Find(const Named (&table)[N], std::string_view name) {
   for (const Named& n : table)
@@ -55,13 +47,6 @@ char PlaceChar(std::string_view code) {
     return static_cast<char>(code[3] - 'A' + 'a');
   if (code.size() == 6 && code.substr(0, 5) == "Digit" && code[5] >= '0' && code[5] <= '9') return code[5];
   return static_cast<char>(Find(PlaceChars, code));
-}
-
-bool IsModifierOrLock(std::string_view code) {
-  for (std::string_view m : {"ControlLeft", "ControlRight", "ShiftLeft", "ShiftRight", "AltLeft", "AltRight",
-                             "CapsLock", "NumLock", "ScrollLock"})
-    if (code == m) return true;
-  return false;
 }
 
 // F1..F10 by the DOM's `code`; 0 for anything else.
@@ -83,19 +68,16 @@ uint8_t ScanOfCode(std::string_view code) {
   return static_cast<uint8_t>(Find(PlaceScans, code));
 }
 
-uint16_t PressCode(std::string_view code, std::string_view key, bool ctrl, bool alt) {
-  if (code == "F11" || IsModifierOrLock(code)) return 0;
-  const uint8_t scan = ScanOfCode(code);
-  const char place = PlaceChar(code);
-  const bool letter = place >= 'a' && place <= 'z';
-  if (ctrl && letter) return PcKey(scan, static_cast<uint8_t>(place - 'a' + 1));
-  if (alt && letter) return PcKey(scan, 0);
-  if (!ctrl && !alt) {
-    if (uint16_t named = Find(KeyCodes, key)) return named;
-    if (uint16_t f = FunctionKey(code)) return f;
-    if (key.size() == 1 && key[0] >= ' ' && key[0] <= '~') return KeyOfChar(key[0]);
-  }
-  return scan != 0 ? PcKey(scan, 0) : 0;
+uint16_t PressCode(std::string_view code, std::string_view key, bool shift, bool ctrl, bool alt) {
+  // F11 is the page's fullscreen key.
+  if (code == "F11") return 0;
+  // The DOM's `key` is what the layout types (a digit from the keypad with Num
+  // Lock on, "ArrowUp" with it off); with Ctrl or Alt the key stands for the
+  // US key's letter at its place, whatever the layout makes of the pair.
+  char c = 0;
+  if (ctrl || alt) c = PlaceChar(code);
+  else if (key.size() == 1 && key[0] >= ' ' && key[0] <= '~') c = key[0];
+  return PressKeyCode(ScanOfCode(code), c, HeldShift(shift, ctrl, alt)).value_or(0);
 }
 
 }  // namespace platform::web

@@ -12,9 +12,9 @@ int DevicePixels(double css, double ratio) { return static_cast<int>(std::lround
 Layout StageLayout(double cssWidth, double cssHeight, double pixelRatio) {
   Layout l;
   l.pixelRatio = pixelRatio > 0 ? pixelRatio : 1;
-  l.picture = sdl::PictureRect(DevicePixels(cssWidth, l.pixelRatio), DevicePixels(cssHeight, l.pixelRatio));
-  Size k = sdl::PreScale(l.picture.w, l.picture.h);
-  l.canvas = {sdl::PageWidth * k.w, sdl::PageHeight * k.h};
+  l.picture = PictureRect(DevicePixels(cssWidth, l.pixelRatio), DevicePixels(cssHeight, l.pixelRatio));
+  Size k = PreScale(l.picture.w, l.picture.h);
+  l.canvas = {PageWidth * k.w, PageHeight * k.h};
   return l;
 }
 
@@ -26,7 +26,7 @@ CssRect PictureInCss(const Layout& layout) {
 Point PagePointOfCss(const Layout& layout, double x, double y) {
   // Floor, so that points left of or above the picture stay outside it.
   auto device = [&](double css) { return static_cast<int>(std::floor(css * layout.pixelRatio)); };
-  return sdl::PagePoint(layout.picture, device(x), device(y));
+  return PagePoint(layout.picture, device(x), device(y));
 }
 
 }  // namespace platform::web

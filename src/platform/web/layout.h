@@ -4,13 +4,9 @@
 // page at whole multiples (drawn sharp); the browser scales it smoothly to the
 // picture's place, which only shrinks it a little.
 #pragma once
-#include "platform/sdl/geometry.h"
+#include "platform/display_geometry.h"
 
 namespace platform::web {
-
-using sdl::Point;
-using sdl::Rect;
-using sdl::Size;
 
 struct Layout {
   double pixelRatio = 1;  // device pixels per CSS pixel

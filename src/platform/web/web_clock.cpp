@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/clock.h"
-#include "platform/sdl/tick_clock.h"
+#include "platform/host_clock.h"
 
 namespace platform::web {
 
@@ -22,7 +22,7 @@ uint32_t TicksOfDayAt(double seconds) {
   if (!(seconds > 0) || !std::isfinite(seconds)) return 0;
   double whole = std::floor(seconds);
   if (whole >= 86400) return TicksPerDay - 1;
-  return sdl::TicksOfDay(static_cast<uint32_t>(whole), static_cast<uint32_t>((seconds - whole) * 1e9));
+  return TicksOfDay(static_cast<uint32_t>(whole), static_cast<uint32_t>((seconds - whole) * 1e9));
 }
 
 }  // namespace platform::web

@@ -1,7 +1,7 @@
 // The PC's timer and refresh on the browser's clock: performance.now() gives
 // milliseconds as a double (often to a few microseconds); the machine counts
 // them as whole microseconds for the tick and refresh arithmetic of the
-// window's clock (platform/sdl/tick_clock.h).
+// shared host clock (platform/host_clock.h).
 #pragma once
 #include <cstdint>
 

@@ -8,11 +8,11 @@
 
 #include "platform/clock.h"
 #include "platform/dac.h"
+#include "platform/host_clock.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/mouse.h"
-#include "platform/sdl/scanout.h"
-#include "platform/sdl/tick_clock.h"
+#include "platform/scanout.h"
 #include "platform/video.h"
 #include "platform/web/key_map.h"
 #include "platform/web/layout.h"
@@ -41,6 +41,7 @@ EM_JS(int, pg_next_event, (double* values, char* code, char* key, int textBytes)
   if (!e) return 0;
   HEAPF64[(values >> 3)] = e.a || 0;
   HEAPF64[(values >> 3) + 1] = e.b || 0;
+  HEAPF64[(values >> 3) + 2] = e.c || 0;
   stringToUTF8(e.code || "", code, textBytes);
   stringToUTF8(e.key || "", key, textBytes);
   return e.type;
@@ -110,10 +111,10 @@ void Refresh() {
   uint32_t rgba[256];
   for (int i = 0; i < 256; ++i) {
     const uint8_t* c = ShownRegisters + 3 * i;
-    rgba[i] = 0xFF000000u | uint32_t{sdl::EightBits(c[2])} << 16 | uint32_t{sdl::EightBits(c[1])} << 8 |
-              sdl::EightBits(c[0]);
+    rgba[i] = 0xFF000000u | uint32_t{EightBits(c[2])} << 16 | uint32_t{EightBits(c[1])} << 8 |
+              EightBits(c[0]);
   }
-  sdl::ScanPage(ShownPage, rgba, Pixels, sdl::PageWidth);
+  ScanPage(ShownPage, rgba, Pixels, PageWidth);
   pg_draw(reinterpret_cast<const uint8_t*>(Pixels));
 }
 
@@ -136,7 +137,7 @@ void LayOut() {
 // Takes the page's queued events; true when there was input the game can see.
 bool TakeEvents() {
   bool input = false;
-  double values[2];
+  double values[3];
   char code[TextBytes], key[TextBytes];
   while (int kind = pg_next_event(values, code, key, TextBytes)) {
     switch (kind) {
@@ -152,7 +153,7 @@ bool TakeEvents() {
         input = true;
         break;
       case KeyPress:
-        if (uint16_t c = PressCode(code, key, values[0] != 0, values[1] != 0)) KeyBufferPush(c);
+        if (uint16_t c = PressCode(code, key, values[2] != 0, values[0] != 0, values[1] != 0)) KeyBufferPush(c);
         input = true;
         break;
       case StageResized:
@@ -171,7 +172,7 @@ bool TakeEvents() {
 // when input arrived.
 bool Service(uint64_t now) {
   bool input = TakeEvents();
-  uint64_t refresh = sdl::RefreshesIn(now, Frequency);
+  uint64_t refresh = RefreshesIn(now, Frequency);
   if (refresh != LastRefresh) {
     LastRefresh = refresh;
     Refresh();
@@ -189,7 +190,7 @@ void WaitUntil(uint64_t until, bool untilInput) {
     input |= Service(now);
     if (now >= until || (untilInput && input)) return;
     uint64_t wake = until;
-    if (PictureChanged()) wake = std::min(wake, sdl::RefreshStart(LastRefresh + 1, Frequency));
+    if (PictureChanged()) wake = std::min(wake, RefreshStart(LastRefresh + 1, Frequency));
     pg_wait(std::min<uint32_t>(MsUntil(now, wake), 1000));
   }
 }
@@ -213,22 +214,22 @@ using namespace web;
 uint32_t MachineTicks() {
   uint64_t now = Elapsed();
   Service(now);
-  return StartTicks + static_cast<uint32_t>(sdl::TicksIn(now, Frequency));
+  return StartTicks + static_cast<uint32_t>(TicksIn(now, Frequency));
 }
 
 void MachineIdle(IdleReason reason) {
-  uint64_t nextTick = sdl::TickStart(sdl::TicksIn(Elapsed(), Frequency) + 1, Frequency);
+  uint64_t nextTick = TickStart(TicksIn(Elapsed(), Frequency) + 1, Frequency);
   WaitUntil(nextTick, reason != IdleReason::Clock);
 }
 
 void MachineWaitRefresh() {
   pg_page_shown();
-  WaitUntil(sdl::RefreshStart(sdl::RefreshesIn(Elapsed(), Frequency) + 1, Frequency), false);
+  WaitUntil(RefreshStart(RefreshesIn(Elapsed(), Frequency) + 1, Frequency), false);
 }
 
-int64_t MachineNs() { return sdl::CountsToNs(Elapsed(), Frequency); }
+int64_t MachineNs() { return CountsToNs(Elapsed(), Frequency); }
 
-void MachineWaitUntil(int64_t ns) { WaitUntil(sdl::NsToCounts(ns, Frequency), false); }
+void MachineWaitUntil(int64_t ns) { WaitUntil(NsToCounts(ns, Frequency), false); }
 
 // The last page stays on the canvas; the page goes on answering its events.
 void MachineReplayEnded() {

@@ -125,7 +125,7 @@ const PG = (() => {
       if (!e.repeat) toggleFullscreen();
       return;
     }
-    push({ type: 3, code: e.code, key: e.key, a: e.ctrlKey ? 1 : 0, b: e.altKey ? 1 : 0 });
+    push({ type: 3, code: e.code, key: e.key, a: e.ctrlKey ? 1 : 0, b: e.altKey ? 1 : 0, c: e.shiftKey ? 1 : 0 });
     const browsers = e.code === 'F5' || e.code === 'F12' || e.ctrlKey || e.metaKey;
     if (!browsers) e.preventDefault();
   }, true);

@@ -2,15 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
-#include "platform/sdl/tick_clock.h"
+#include "platform/host_clock.h"
 
-using namespace platform::sdl;
+using namespace platform;
 
 namespace {
 
 constexpr uint64_t Ns = 1000000000;
 
-TEST(SdlTicks, EighteenPointTwoASecond) {
+TEST(HostTicks, EighteenPointTwoASecond) {
   EXPECT_EQ(TicksIn(0, Ns), 0u);
   EXPECT_EQ(TicksIn(54925401, Ns), 0u);  // one tick is 65536 / 1193182 s = 54.9254014 ms
   EXPECT_EQ(TicksIn(54925402, Ns), 1u);
@@ -22,7 +22,7 @@ TEST(SdlTicks, EighteenPointTwoASecond) {
   EXPECT_EQ(TicksIn(3579545, 3579545), 18u);  // a counter of another frequency
 }
 
-TEST(SdlTicks, EachTickStartsWhereTheCountFirstReachesIt) {
+TEST(HostTicks, EachTickStartsWhereTheCountFirstReachesIt) {
   for (uint64_t frequency : {Ns, uint64_t{3579545}, uint64_t{24000000}, uint64_t{1000}}) {
     for (uint64_t tick = 1; tick < 5000; tick += 13) {
       uint64_t start = TickStart(tick, frequency);
@@ -32,7 +32,7 @@ TEST(SdlTicks, EachTickStartsWhereTheCountFirstReachesIt) {
   }
 }
 
-TEST(SdlRefreshes, SeventyASecond) {
+TEST(HostRefreshes, SeventyASecond) {
   EXPECT_EQ(RefreshesIn(Ns, Ns), 70u);
   EXPECT_EQ(RefreshesIn(Ns - 1, Ns), 69u);
   EXPECT_EQ(RefreshStart(1, Ns), 14285715u);
@@ -45,7 +45,7 @@ TEST(SdlRefreshes, SeventyASecond) {
 
 // A replay waits until a recorded time: the count it waits for must never
 // come before that time, and must not overshoot it by a whole count.
-TEST(SdlTicks, NanosecondsAndCountsMeetWithoutShortWaits) {
+TEST(HostTicks, NanosecondsAndCountsMeetWithoutShortWaits) {
   for (uint64_t frequency : {uint64_t{1000000}, uint64_t{1000000000}, uint64_t{3579545}, uint64_t{24000000}}) {
     SCOPED_TRACE(frequency);
     for (int64_t ns : {int64_t{0}, int64_t{1}, int64_t{999999999}, int64_t{1000000001}, int64_t{7200} * 1000000000,
@@ -60,7 +60,7 @@ TEST(SdlTicks, NanosecondsAndCountsMeetWithoutShortWaits) {
   }
 }
 
-TEST(SdlTicksOfDay, TheBiosCountSinceMidnight) {
+TEST(HostTicksOfDay, TheBiosCountSinceMidnight) {
   EXPECT_EQ(TicksOfDay(0, 0), 0u);
   EXPECT_EQ(TicksOfDay(43200, 0), 786520u);  // noon: half of TicksPerDay
   EXPECT_EQ(TicksOfDay(86399, 999999999), platform::TicksPerDay - 1);
@@ -71,7 +71,7 @@ TEST(SdlTicksOfDay, TheBiosCountSinceMidnight) {
 // What the game reads: the hundredths field of the time of day, from the time
 // at start plus the ticks since. It moves in steps of 5 or 6, 18.2 times a
 // second, and adds up to the time that passed.
-TEST(SdlTicks, HundredthsStepLikeThePcTimer) {
+TEST(HostTicks, HundredthsStepLikeThePcTimer) {
   const uint32_t start = TicksOfDay(12 * 3600 + 34 * 60 + 56, 789000000);
   uint8_t last = platform::HundredthsOfTicks(start);
   int changes = 0, total = 0;

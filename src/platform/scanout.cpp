@@ -1,8 +1,8 @@
-#include "platform/sdl/scanout.h"
+#include "platform/scanout.h"
 
-#include "platform/sdl/geometry.h"
+#include "platform/display_geometry.h"
 
-namespace platform::sdl {
+namespace platform {
 
 uint8_t EightBits(uint8_t sixBits) {
   uint8_t v = sixBits & 63;
@@ -24,4 +24,4 @@ void ScanPage(const uint8_t* page, const uint32_t* argb, uint32_t* pixels, int p
   }
 }
 
-}  // namespace platform::sdl
+}  // namespace platform

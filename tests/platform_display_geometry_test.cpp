@@ -2,10 +2,10 @@
 // and the page.
 #include <gtest/gtest.h>
 
+#include "platform/display_geometry.h"
 #include "platform/mouse.h"
-#include "platform/sdl/geometry.h"
 
-using namespace platform::sdl;
+using namespace platform;
 
 namespace {
 
@@ -14,7 +14,7 @@ struct AreaCase {
   Rect picture;
 };
 
-TEST(SdlPictureRect, LargestCentredFourToThree) {
+TEST(PictureRect, LargestCentredFourToThree) {
   const AreaCase cases[] = {
       {960, 720, {0, 0, 960, 720}},        // exactly 4:3
       {1280, 720, {160, 0, 960, 720}},     // bars left and right
@@ -36,7 +36,7 @@ TEST(SdlPictureRect, LargestCentredFourToThree) {
   }
 }
 
-TEST(SdlPictureRect, FitsAndKeepsTheShapeForEveryWindow) {
+TEST(PictureRect, FitsAndKeepsTheShapeForEveryWindow) {
   for (int w = 200; w <= 2000; w += 37) {
     for (int h = 150; h <= 1500; h += 29) {
       Rect r = PictureRect(w, h);
@@ -54,7 +54,7 @@ TEST(SdlPictureRect, FitsAndKeepsTheShapeForEveryWindow) {
   }
 }
 
-TEST(SdlPreScale, SmallestWholeMultiplesThatReachThePicture) {
+TEST(PreScale, SmallestWholeMultiplesThatReachThePicture) {
   struct Case {
     int w, h, kx, ky;
   };
@@ -76,7 +76,7 @@ TEST(SdlPreScale, SmallestWholeMultiplesThatReachThePicture) {
   }
 }
 
-TEST(SdlPagePoint, MapsThePictureAndClampsOutsideToItsEdge) {
+TEST(PagePoint, MapsThePictureAndClampsOutsideToItsEdge) {
   const Rect picture = PictureRect(1280, 720);  // 160, 0, 960 x 720: 3 x 3.6 per pixel
   struct Case {
     int x, y, px, py;
@@ -99,7 +99,7 @@ TEST(SdlPagePoint, MapsThePictureAndClampsOutsideToItsEdge) {
   EXPECT_EQ(none.y, 0);
 }
 
-TEST(SdlPagePoint, EveryPixelGetsItsShareOfTheWindow) {
+TEST(PagePoint, EveryPixelGetsItsShareOfTheWindow) {
   // 960 x 720: the last column and row are one past the page; the 959 columns
   // before share out the 320 pixels, 2 or 3 points each, the 719 rows the 200
   // rows, 3 or 4 points each.
@@ -113,7 +113,7 @@ TEST(SdlPagePoint, EveryPixelGetsItsShareOfTheWindow) {
   EXPECT_EQ(rows[PageHeight], 1);
 }
 
-TEST(SdlAreaPoint, LandsOnThePixelItCameFrom) {
+TEST(AreaPoint, LandsOnThePixelItCameFrom) {
   const Rect pictures[] = {{0, 0, 321, 241}, {0, 0, 640, 480}, {160, 0, 960, 720}, {5, 7, 1001, 751}, {240, 0, 1440, 1080}};
   for (const Rect& picture : pictures) {
     for (int y = 0; y <= PageHeight; ++y) {
@@ -133,7 +133,7 @@ TEST(SdlAreaPoint, LandsOnThePixelItCameFrom) {
 
 // The whole way of the pointer: host window -> page pixel -> the driver,
 // which keeps it inside the ranges of functions 7 and 8.
-class SdlPointerThroughDriver : public testing::Test {
+class PointerThroughDriver : public testing::Test {
  protected:
   void SetUp() override {
     platform::MouseHostMotion(0, 0);
@@ -153,7 +153,7 @@ class SdlPointerThroughDriver : public testing::Test {
   const Rect picture = PictureRect(1280, 720);
 };
 
-TEST_F(SdlPointerThroughDriver, StaysInsideTheMissionRanges) {
+TEST_F(PointerThroughDriver, StaysInsideTheMissionRanges) {
   Call(7, 2, 315);
   Call(8, 2, 198);
   struct Case {
@@ -173,7 +173,7 @@ TEST_F(SdlPointerThroughDriver, StaysInsideTheMissionRanges) {
   }
 }
 
-TEST_F(SdlPointerThroughDriver, MenuRangesReachTheirMaximumAtTheEdge) {
+TEST_F(PointerThroughDriver, MenuRangesReachTheirMaximumAtTheEdge) {
   Call(7, 0, 320);
   Call(8, 0, 200);
   struct Case {
@@ -192,7 +192,7 @@ TEST_F(SdlPointerThroughDriver, MenuRangesReachTheirMaximumAtTheEdge) {
   }
 }
 
-TEST_F(SdlPointerThroughDriver, MoveToWarpsTheHostPointerToTheSamePixel) {
+TEST_F(PointerThroughDriver, MoveToWarpsTheHostPointerToTheSamePixel) {
   Call(7, 0, 320);
   Call(8, 0, 200);
   const Point targets[] = {{100, 50}, {0, 0}, {319, 199}, {320, 200}, {173, 88}};
@@ -204,21 +204,6 @@ TEST_F(SdlPointerThroughDriver, MoveToWarpsTheHostPointerToTheSamePixel) {
     HostAt(picture, host.x, host.y);  // the motion the warp brings back
     EXPECT_EQ(platform::MouseDriverX(), target.x);
     EXPECT_EQ(platform::MouseDriverY(), target.y);
-  }
-}
-
-TEST(SdlStartWindowSize, LargestMultipleThatLeavesRoomOnTheDesktop) {
-  struct Case {
-    int w, h, ww, wh;
-  };
-  const Case cases[] = {
-      {1280, 1024, 960, 720}, {1920, 1040, 960, 720}, {2560, 1400, 1600, 1200},
-      {800, 600, 640, 480},   {1024, 740, 640, 480},  {300, 200, 320, 240},
-  };
-  for (const Case& c : cases) {
-    Size s = StartWindowSize(c.w, c.h);
-    EXPECT_EQ(s.w, c.ww) << c.w << "x" << c.h;
-    EXPECT_EQ(s.h, c.wh) << c.w << "x" << c.h;
   }
 }
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-namespace platform::sdl {
+namespace platform {
 
 // Timer ticks that have begun within `elapsed` counts (tick 0 begins at 0).
 uint64_t TicksIn(uint64_t elapsed, uint64_t frequency);
@@ -27,4 +27,4 @@ uint64_t NsToCounts(int64_t ns, uint64_t frequency);
 // `nanoseconds` into that second.
 uint32_t TicksOfDay(uint32_t seconds, uint32_t nanoseconds);
 
-}  // namespace platform::sdl
+}  // namespace platform

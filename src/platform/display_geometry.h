@@ -1,9 +1,9 @@
-// Where the 320x200 picture goes in a window, and back: the page shown at 4:3
-// as on a PC monitor (each pixel 1.2 times as tall as wide), as large as fits,
-// centred with black bars.
+// Where the 320x200 picture goes in a host's window or canvas, and back: the
+// page shown at 4:3 as on a PC monitor (each pixel 1.2 times as tall as wide),
+// as large as fits, centred with black bars.
 #pragma once
 
-namespace platform::sdl {
+namespace platform {
 
 inline constexpr int PageWidth = 320;
 inline constexpr int PageHeight = 200;
@@ -42,9 +42,4 @@ Point PagePoint(const Rect& picture, int x, int y);
 // more points than the page has pixels.
 Point AreaPoint(const Rect& picture, int x, int y);
 
-// The window's size at start on a desktop whose usable area is width x height:
-// the largest whole multiple of 320x240 that fits in nine tenths of it, and
-// at least 320x240.
-Size StartWindowSize(int width, int height);
-
-}  // namespace platform::sdl
+}  // namespace platform

@@ -1,8 +1,8 @@
-#include "platform/sdl/tick_clock.h"
+#include "platform/host_clock.h"
 
 #include "platform/clock.h"
 
-namespace platform::sdl {
+namespace platform {
 
 namespace {
 // Periods of `num / den` per second: the products reach past 64 bits after
@@ -52,4 +52,4 @@ uint32_t TicksOfDay(uint32_t seconds, uint32_t nanoseconds) {
   return static_cast<uint32_t>(PeriodsIn(ns, NsPerSecond, TicksPerDay, SecondsPerDay));
 }
 
-}  // namespace platform::sdl
+}  // namespace platform

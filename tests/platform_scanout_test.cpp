@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "platform/dac.h"
-#include "platform/sdl/scanout.h"
+#include "platform/scanout.h"
 
-using namespace platform::sdl;
+using namespace platform;
 
 namespace {
 
-TEST(SdlEightBits, SpreadsSixBitsEvenlyFromOffToFull) {
+TEST(ScanoutEightBits, SpreadsSixBitsEvenlyFromOffToFull) {
   struct Case {
     uint8_t six, eight;
   };
@@ -26,13 +26,13 @@ TEST(SdlEightBits, SpreadsSixBitsEvenlyFromOffToFull) {
   }
 }
 
-TEST(SdlEightBits, OnlyTheLowSixBitsCount) {
+TEST(ScanoutEightBits, OnlyTheLowSixBitsCount) {
   EXPECT_EQ(EightBits(64), 0);
   EXPECT_EQ(EightBits(64 + 32), EightBits(32));
   EXPECT_EQ(EightBits(255), 255);
 }
 
-TEST(SdlRegistersToArgb, OpaqueColourPerEntry) {
+TEST(ScanoutRegistersToArgb, OpaqueColourPerEntry) {
   std::vector<uint8_t> registers(768, 0);
   registers[5 * 3 + 0] = 63;
   registers[5 * 3 + 2] = 32;
@@ -45,7 +45,7 @@ TEST(SdlRegistersToArgb, OpaqueColourPerEntry) {
   EXPECT_EQ(argb[255], 0xFF0004FFu);
 }
 
-TEST(SdlScanPage, EachPixelThroughItsRegisterIntoRowsOfAnyPitch) {
+TEST(ScanoutScanPage, EachPixelThroughItsRegisterIntoRowsOfAnyPitch) {
   std::vector<uint8_t> page(320 * 200);
   for (size_t i = 0; i < page.size(); ++i) page[i] = static_cast<uint8_t>(i * 7 + i / 320);
   uint32_t argb[256];
@@ -61,7 +61,7 @@ TEST(SdlScanPage, EachPixelThroughItsRegisterIntoRowsOfAnyPitch) {
   }
 }
 
-TEST(SdlScanPage, ARegisterWriteChangesEveryPixelOfThatValue) {
+TEST(ScanoutScanPage, ARegisterWriteChangesEveryPixelOfThatValue) {
   std::vector<uint8_t> page(320 * 200, 3);
   page[0] = page[63999] = 9;
   platform::DacLoadDefaults();

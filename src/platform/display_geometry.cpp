@@ -1,15 +1,13 @@
-#include "platform/sdl/geometry.h"
+#include "platform/display_geometry.h"
 
 #include <algorithm>
 
-namespace platform::sdl {
+namespace platform {
 
 namespace {
 // The picture's shape: 320 x 200 pixels filling a 4:3 screen.
 constexpr int AspectW = 4;
 constexpr int AspectH = 3;
-constexpr int BaseW = 320;
-constexpr int BaseH = 240;
 
 int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 }  // namespace
@@ -60,10 +58,4 @@ Point AreaPoint(const Rect& picture, int x, int y) {
   return {centre(x, PageWidth, picture.x, picture.w), centre(y, PageHeight, picture.y, picture.h)};
 }
 
-Size StartWindowSize(int width, int height) {
-  int k = std::min(width * 9 / 10 / BaseW, height * 9 / 10 / BaseH);
-  k = std::max(k, 1);
-  return {BaseW * k, BaseH * k};
-}
-
-}  // namespace platform::sdl
+}  // namespace platform

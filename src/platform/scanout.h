@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-namespace platform::sdl {
+namespace platform {
 
 // A six-bit component (only its low six bits count, as on the VGA) spread
 // evenly over 0..255: 0 stays 0, 63 becomes 255.
@@ -18,4 +18,4 @@ void RegistersToArgb(const uint8_t* registers, uint32_t* argb);
 // `argb`; row y of the output starts `pitch` pixels after row y - 1.
 void ScanPage(const uint8_t* page, const uint32_t* argb, uint32_t* pixels, int pitch);
 
-}  // namespace platform::sdl
+}  // namespace platform
