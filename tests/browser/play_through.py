@@ -104,8 +104,8 @@ def door_wanted(slots):
 
 
 class Player:
-    def __init__(self, driver, url, out):
-        self.driver, self.out = driver, out
+    def __init__(self, driver, url, out, log=False):
+        self.driver, self.out, self.log = driver, out, log
         self.buttons = 0
         self.pointer = (160, 100)
         driver.get(url)
@@ -138,6 +138,8 @@ class Player:
         return s
 
     def screenshot(self, name):
+        if self.out is None:
+            return True
         path = os.path.join(self.out, name)
         self.driver.save_screenshot(path)
         return path
@@ -199,7 +201,7 @@ class Player:
     # ---- the journey ----
     def play(self, from_mission=1, limit=1500):
         """Menu, missions, victory screen, back at the menu. Returns the
-        (mission, tries, seconds) of each mission won."""
+        (mission, tries, seconds, time units left) of each mission won."""
         s = self.next_frame()
         if s['state'] != 0:
             raise RuntimeError('the game did not open on the menu')
@@ -222,6 +224,8 @@ class Player:
             state = s['state']
             if state == FAILURE_SCREEN:
                 playing = False
+                if self.log:
+                    print('mission %d lost on try %d' % (mission, tries), flush=True)
                 self.click_until(*RETRY, lambda s: s['state'] == mission, 'the retry button did not retry')
                 tries += 1
                 briefing_time = s['time']
@@ -231,7 +235,7 @@ class Player:
             if state != mission:
                 # The briefing of a new mission: keys cut it and start play.
                 if mission is not None:
-                    won.append((mission, tries, time.monotonic() - started))
+                    won.append(self.report(mission, tries, started, s['time']))
                 mission, tries, started, playing = state, 1, time.monotonic(), False
                 briefing_time = s['time']
                 self.release_all()
@@ -245,7 +249,7 @@ class Player:
                 else:
                     continue
             if mission == 6 and s['targets'] == 0:
-                won.append((mission, tries, time.monotonic() - started))
+                won.append(self.report(mission, tries, started, s['time']))
                 self.release_all()
                 self.victory()
                 return won
@@ -256,6 +260,12 @@ class Player:
                 snapped = self.screenshot('play.png')
             self.frame(s['slots'])
         raise RuntimeError('no victory within %d s' % limit)
+
+    def report(self, mission, tries, started, time_left):
+        won = (mission, tries, time.monotonic() - started, time_left)
+        if self.log:
+            print('mission %d won on try %d in %.0f s, with %d time units left' % won, flush=True)
+        return won
 
     def frame(self, slots):
         """One frame of play: the door, then a shot or letting the button up."""
@@ -276,8 +286,17 @@ class Player:
             self.press('left')
 
     def victory(self):
-        # The victory picture fades in; the screen then waits for a key.
-        time.sleep(3)
+        # The victory picture fades in, then its words bounce until a key.
+        end = time.monotonic() + 3
+        while time.monotonic() < end:
+            if self.next_frame()['state'] != 6:
+                raise RuntimeError('the victory screen ended without a key')
+        screens = set()
+        for _ in range(3):
+            self.next_frame()
+            screens.add(self.driver.execute_script('return PG.test.screen().screen'))
+        if len(screens) < 2:
+            raise RuntimeError('the victory screen stands still')
         self.screenshot('victory.png')
         end = time.monotonic() + 20
         while time.monotonic() < end:
@@ -312,9 +331,7 @@ def main():
         driver = start_browser()
         url = 'http://127.0.0.1:%d/%s/?seed=%d' % (port, os.path.basename(site), args.seed)
         began = time.monotonic()
-        won = Player(driver, url, args.out).play(args.from_mission)
-        for mission, tries, seconds in won:
-            print('mission %d won on try %d in %.0f s' % (mission, tries, seconds))
+        Player(driver, url, args.out, log=True).play(args.from_mission)
         print('victory screen left for the menu after %.0f s' % (time.monotonic() - began))
     finally:
         if driver:
