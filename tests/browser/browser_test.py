@@ -193,6 +193,20 @@ class Page(unittest.TestCase):
         for code, prevented in self.js('return pgSeen.keys'):
             self.assertTrue(prevented, '%s reached the browser' % code)
 
+    def test_buttons_let_go_when_the_window_loses_focus(self):
+        # The release happens in another window, so this one never hears of it.
+        # Headless Chromium blurs no window for another, hence the event by hand.
+        self.open()
+        self.press_until(40, 190, lambda: self.state()['mouse'][2] == 2, 'the right button was not seen',
+                         MouseButton.RIGHT)
+        self.pointer(40, 190, MouseButton.LEFT, True)
+        self.until(lambda: self.state()['mouse'][2] == 1, 'the left button was not seen')
+        self.js('window.dispatchEvent(new Event("blur"))')
+        self.until(lambda: self.state()['mouse'][2] == 0, 'the buttons stay held after the window lost focus')
+        # Back in the window, a click on START is a press again.
+        self.pointer(40, 190, MouseButton.LEFT, False)
+        self.press_until(88, 103, lambda: self.state()['state'] == 1, 'the click after the blur did not start')
+
     def test_password_typed_on_the_keyboard(self):
         self.open()
         menu, _ = self.screen()
