@@ -16,12 +16,12 @@ import time
 import unittest
 
 from PIL import Image
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.actions.mouse_button import MouseButton
 from selenium.webdriver.common.keys import Keys
+
+from play_through import Player, free_port, start_browser
 
 SITE, NATIVE_RUNNER = os.path.abspath(sys.argv[1]), sys.argv[2]
 # The server serves the site's parent, so that a test can serve a changed copy beside it.
@@ -29,22 +29,6 @@ ROOT = os.path.dirname(SITE)
 SABOTEUR = 1
 FAILURE_SCREEN = 11
 STREET_Y, HIT_BOTTOM = 123, 167
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(('127.0.0.1', 0))
-        return s.getsockname()[1]
-
-
-def start_browser():
-    options = webdriver.ChromeOptions()
-    options.binary_location = '/usr/bin/chromium'
-    for arg in ('--headless=new', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--no-first-run', '--window-size=1000,700',
-                '--user-data-dir=' + tempfile.mkdtemp(prefix='pg-chromium-')):
-        options.add_argument(arg)
-    return webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
 
 
 def rgb_of(screen, registers):
@@ -78,8 +62,11 @@ class Page(unittest.TestCase):
         self.addCleanup(self.driver.quit)
 
     # ---- the page ----
+    def url(self, query='?seed=7'):
+        return 'http://127.0.0.1:%d/%s/%s' % (self.port, os.path.basename(SITE), query)
+
     def open(self, query='?seed=7'):
-        self.driver.get('http://127.0.0.1:%d/%s/%s' % (self.port, os.path.basename(SITE), query))
+        self.driver.get(self.url(query))
         self.until(lambda: self.js('return typeof PG !== "undefined" && PG.test.pages() > 0'), 'no page shown')
         self.assertIsNone(self.js('return PG.test.note()'), 'the page shows a note instead of the game')
         # Records what became of each context menu and key press after the page's handlers.
@@ -206,12 +193,34 @@ class Page(unittest.TestCase):
         for code, prevented in self.js('return pgSeen.keys'):
             self.assertTrue(prevented, '%s reached the browser' % code)
 
+    def test_buttons_let_go_when_the_window_loses_focus(self):
+        # The release happens in another window, so this one never hears of it.
+        # Headless Chromium blurs no window for another, hence the event by hand.
+        self.open()
+        self.press_until(40, 190, lambda: self.state()['mouse'][2] == 2, 'the right button was not seen',
+                         MouseButton.RIGHT)
+        self.pointer(40, 190, MouseButton.LEFT, True)
+        self.until(lambda: self.state()['mouse'][2] == 1, 'the left button was not seen')
+        self.js('window.dispatchEvent(new Event("blur"))')
+        self.until(lambda: self.state()['mouse'][2] == 0, 'the buttons stay held after the window lost focus')
+        # Back in the window, a click on START is a press again.
+        self.pointer(40, 190, MouseButton.LEFT, False)
+        self.press_until(88, 103, lambda: self.state()['state'] == 1, 'the click after the blur did not start')
+
     def test_password_typed_on_the_keyboard(self):
         self.open()
         menu, _ = self.screen()
         self.press_until(221, 105, lambda: self.screen()[0] != menu, 'HESLO did not ask for the password')
         self.key('farsteig' + Keys.ENTER)
         self.until(lambda: self.state()['state'] == 3, 'the password did not start mission 3')
+
+    def test_mission_6_by_password_won_to_the_victory_screen(self):
+        # Aimed from the state after each frame; a lost try is retried, so a
+        # slow machine costs time, not the result.
+        won = Player(self.driver, self.url(), None).play(from_mission=6, limit=400)
+        self.assertEqual([mission for mission, *_ in won], [6])
+        self.assertEqual(self.state()['state'], 0, 'the key did not lead from the victory screen to the menu')
+        self.assertIsNone(self.js('return PG.test.note()'))
 
     def test_konec_ends_with_play_again(self):
         self.open()

@@ -112,6 +112,16 @@ const PG = (() => {
   for (const type of ['pointerup', 'pointercancel', 'lostpointercapture'])
     door.addEventListener(type, holdDoor(false));
 
+  // A button let go in another window never reaches this one: without this
+  // the door stays open, and the next click is no press for the game.
+  window.addEventListener('blur', () => {
+    mouseButtons = 0;
+    fingers = 0;
+    doorHeld = false;
+    door.classList.remove('held');
+    sendButtons();
+  });
+
   // ---- keys: every key reaches the game, except F11 (fullscreen); the page
   // itself scrolls or navigates only for the browser's own keys ----
   function toggleFullscreen() {
