@@ -9,18 +9,17 @@ Usage: web_bench.py SITE_DIR [VISITS]
 """
 import gzip
 import os
-import socket
 import subprocess
 import sys
-import tempfile
 import time
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.actions.mouse_button import MouseButton
 from selenium.webdriver.common.keys import Keys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'browser'))
+from chromium import free_port, start_browser  # noqa: E402
 
 SITE = sys.argv[1]
 VISITS = int(sys.argv[2]) if len(sys.argv) > 2 else 5
@@ -29,22 +28,6 @@ HZ = os.sysconf('SC_CLK_TCK')
 
 def row(what, ours, goal='', met=''):
     print('| %s | %s |  |  | %s | %s |' % (what, ours, goal, met))
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(('127.0.0.1', 0))
-        return s.getsockname()[1]
-
-
-def browser():
-    options = webdriver.ChromeOptions()
-    options.binary_location = '/usr/bin/chromium'
-    for arg in ('--headless=new', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--no-first-run', '--window-size=1000,700',
-                '--user-data-dir=' + tempfile.mkdtemp(prefix='pg-bench-')):
-        options.add_argument(arg)
-    return webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
 
 
 def processes(root):
@@ -99,7 +82,7 @@ def sizes():
 def first_menu_page(url):
     best = None
     for _ in range(VISITS):
-        d = browser()
+        d = start_browser()
         try:
             d.get(url)
             for _ in range(400):
@@ -115,7 +98,7 @@ def first_menu_page(url):
 
 
 def cpu(url):
-    d = browser()
+    d = start_browser()
     try:
         d.get(url)
         while not d.execute_script('return typeof PG !== "undefined" && PG.test.pages() > 0'):

@@ -21,7 +21,8 @@ from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.actions.mouse_button import MouseButton
 from selenium.webdriver.common.keys import Keys
 
-from play_through import Player, free_port, start_browser
+from chromium import free_port, start_browser
+from play_through import Player
 
 SITE, NATIVE_RUNNER = os.path.abspath(sys.argv[1]), sys.argv[2]
 # The server serves the site's parent, so that a test can serve a changed copy beside it.

@@ -14,11 +14,10 @@ import os
 import socket
 import subprocess
 import sys
-import tempfile
 import time
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
+from chromium import free_port, start_browser
+
 
 SABOTEUR, SCIENTIST, TECHNICIAN, RAIDER = 1, 3, 4, 5
 TARGETS, INVITED = (SABOTEUR, RAIDER), (SCIENTIST, TECHNICIAN)
@@ -28,22 +27,6 @@ AIM_Y = 145                      # inside every person's hit rows (124..166)
 POINTER_LEFT, POINTER_RIGHT = 2, 315  # the pointer's range in play
 DOOR_LEFT, DOOR_RIGHT = 135, 142      # the X a person has in the door zone
 START, HESLO, RETRY = (88, 103), (221, 105), (248, 89)
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(('127.0.0.1', 0))
-        return s.getsockname()[1]
-
-
-def start_browser():
-    options = webdriver.ChromeOptions()
-    options.binary_location = '/usr/bin/chromium'
-    for arg in ('--headless=new', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--no-first-run', '--window-size=1000,700',
-                '--user-data-dir=' + tempfile.mkdtemp(prefix='pg-chromium-')):
-        options.add_argument(arg)
-    return webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
 
 
 def in_door_zone(x):
