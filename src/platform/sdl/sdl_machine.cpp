@@ -5,13 +5,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string>
 
 #include "platform/clock.h"
-#include "platform/dac.h"
 #include "platform/data_search.h"
 #include "platform/display_geometry.h"
 #include "platform/file.h"
@@ -23,24 +21,17 @@
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/monitor.h"
 #include "platform/sdl/settings.h"
+#include "platform/shown_picture.h"
 #include "platform/sdl/user_dirs.h"
-#include "platform/video.h"
 
 namespace platform::sdl {
 
 namespace {
-constexpr int RegisterBytes = DacEntries * 3;
 
 uint64_t Frequency = 1;  // host counts per second
 uint64_t StartCount = 0;
 uint32_t StartTicks = 0;  // the time of day at start
 uint64_t LastRefresh = 0;
-
-// What the monitor shows now, to present again only when that changes.
-uint8_t ShownPage[ScreenBytes];
-uint8_t ShownRegisters[RegisterBytes];
-bool ShownGraphics = false;
-bool NeedRedraw = true;  // the window lost its picture (exposed, resized)
 
 bool HavePointer = false;  // a host pointer position has been seen
 int PointerX = 0, PointerY = 0;  // in window coordinates
@@ -53,26 +44,10 @@ WindowSettings Remembered;  // as read at start, to write only a change
 
 uint64_t Elapsed() { return SDL_GetPerformanceCounter() - StartCount; }
 
-bool Graphics() { return CurrentVideoMode() == ModeGraphics; }
-
-bool PictureChanged() {
-  if (NeedRedraw || Graphics() != ShownGraphics) return true;
-  return Graphics() && (std::memcmp(ShownPage, ScreenMemory(), ScreenBytes) != 0 ||
-                        std::memcmp(ShownRegisters, DacRegisters(), RegisterBytes) != 0);
-}
-
 // One scan of the screen memory through the colour registers.
 void Refresh() {
-  if (!PictureChanged()) return;
-  NeedRedraw = false;
-  ShownGraphics = Graphics();
-  if (ShownGraphics) {
-    std::memcpy(ShownPage, ScreenMemory(), ScreenBytes);
-    std::memcpy(ShownRegisters, DacRegisters(), RegisterBytes);
-    MonitorShow(ShownPage, ShownRegisters);
-  } else {
-    MonitorShow(nullptr, nullptr);
-  }
+  const uint8_t *page = nullptr, *registers = nullptr;
+  if (TakeShownPicture(page, registers)) MonitorShow(page, registers);
 }
 
 // The driver follows the host pointer over the picture; the host's cursor is
@@ -157,7 +132,7 @@ void SavePicture() {
   }
   bool saved = MonitorSavePicture(file.c_str());
   // Drawing the picture for the file may have disturbed the window's.
-  NeedRedraw = true;
+  ShownPictureLost();
   if (!saved) {
     std::fprintf(stderr, "Plant Guard: cannot save %s: %s\n", file.c_str(), SDL_GetError());
     return;
@@ -238,20 +213,20 @@ bool Handle(const SDL_Event& event) {
       switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           MonitorResized();
-          NeedRedraw = true;
+          ShownPictureLost();
           if (HavePointer) PointerMoved();
           return true;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
-          NeedRedraw = true;
+          ShownPictureLost();
           return false;
         default:
           return false;
       }
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-      NeedRedraw = true;
+      ShownPictureLost();
       return false;
     case SDL_MOUSEMOTION:
       PointerAt(event.motion.x, event.motion.y);
@@ -301,7 +276,7 @@ void WaitUntil(uint64_t until, bool untilInput) {
     input |= Service(now);
     if (now >= until || (untilInput && input)) return;
     uint64_t wake = until;
-    if (PictureChanged()) wake = std::min(wake, RefreshStart(LastRefresh + 1, Frequency));
+    if (ShownPictureStale()) wake = std::min(wake, RefreshStart(LastRefresh + 1, Frequency));
     uint64_t ms = ((wake - now) * 1000 + Frequency - 1) / Frequency;
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, static_cast<int>(std::min<uint64_t>(ms, 1000)))) input |= Handle(event);
@@ -386,7 +361,7 @@ void MachineReplayEnded() {
   for (;;) WaitUntil(Elapsed() + Frequency, true);
 }
 
-void MachineVideoModeChanged(uint8_t) { NeedRedraw = true; }
+void MachineVideoModeChanged(uint8_t) { ShownPictureLost(); }
 
 uint32_t MachineRandomSeed() { return TimeOfDayTicks(); }
 

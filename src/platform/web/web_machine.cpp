@@ -3,7 +3,6 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "platform/clock.h"
@@ -12,6 +11,7 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/mouse.h"
+#include "platform/shown_picture.h"
 #include "platform/scanout.h"
 #include "platform/video.h"
 #include "platform/web/key_map.h"
@@ -58,7 +58,6 @@ EM_JS(void, pg_end, (int code, const char* message), { PG.end(code, UTF8ToString
 namespace platform::web {
 
 namespace {
-constexpr int RegisterBytes = DacEntries * 3;
 constexpr uint64_t Frequency = CountsPerSecond;
 constexpr int TextBytes = 32;
 
@@ -71,12 +70,7 @@ uint64_t LastRefresh = 0;
 bool HaveSeed = false;
 uint32_t Seed = 0;
 
-// What the canvas shows now, to draw again only when that changes.
-uint8_t ShownPage[ScreenBytes];
-uint8_t ShownRegisters[RegisterBytes];
 uint32_t Pixels[ScreenBytes];  // RGBA bytes, as the canvas takes them
-bool ShownGraphics = false;
-bool NeedRedraw = true;
 
 Layout View;
 bool HavePointer = false;
@@ -87,34 +81,23 @@ uint64_t Elapsed() {
   return now > StartCount ? now - StartCount : 0;
 }
 
-bool Graphics() { return CurrentVideoMode() == ModeGraphics; }
-
-bool PictureChanged() {
-  if (NeedRedraw || Graphics() != ShownGraphics) return true;
-  return Graphics() && (std::memcmp(ShownPage, ScreenMemory(), ScreenBytes) != 0 ||
-                        std::memcmp(ShownRegisters, DacRegisters(), RegisterBytes) != 0);
-}
-
 // One scan of the screen memory through the colour registers into the canvas.
 void Refresh() {
-  if (!PictureChanged()) return;
-  NeedRedraw = false;
-  ShownGraphics = Graphics();
-  if (!ShownGraphics) {
+  const uint8_t *page = nullptr, *registers = nullptr;
+  if (!TakeShownPicture(page, registers)) return;
+  if (page == nullptr) {
     pg_draw(nullptr);
     return;
   }
-  std::memcpy(ShownPage, ScreenMemory(), ScreenBytes);
-  std::memcpy(ShownRegisters, DacRegisters(), RegisterBytes);
   // The canvas wants red, green, blue, alpha in memory order: on this
   // little-endian machine, the word 0xAABBGGRR.
   uint32_t rgba[256];
   for (int i = 0; i < 256; ++i) {
-    const uint8_t* c = ShownRegisters + 3 * i;
+    const uint8_t* c = registers + 3 * i;
     rgba[i] = 0xFF000000u | uint32_t{EightBits(c[2])} << 16 | uint32_t{EightBits(c[1])} << 8 |
               EightBits(c[0]);
   }
-  ScanPage(ShownPage, rgba, Pixels, PageWidth);
+  ScanPage(page, rgba, Pixels, PageWidth);
   pg_draw(reinterpret_cast<const uint8_t*>(Pixels));
 }
 
@@ -130,7 +113,7 @@ void LayOut() {
   CssRect css = PictureInCss(View);
   pg_place_canvas(css.left, css.top, css.width, css.height, View.canvas.w, View.canvas.h);
   // A canvas given a new size has lost its picture.
-  NeedRedraw = true;
+  ShownPictureLost();
   if (HavePointer) PointerMoved();
 }
 
@@ -190,7 +173,7 @@ void WaitUntil(uint64_t until, bool untilInput) {
     input |= Service(now);
     if (now >= until || (untilInput && input)) return;
     uint64_t wake = until;
-    if (PictureChanged()) wake = std::min(wake, RefreshStart(LastRefresh + 1, Frequency));
+    if (ShownPictureStale()) wake = std::min(wake, RefreshStart(LastRefresh + 1, Frequency));
     pg_wait(std::min<uint32_t>(MsUntil(now, wake), 1000));
   }
 }
@@ -236,7 +219,7 @@ void MachineReplayEnded() {
   for (;;) WaitUntil(Elapsed() + Frequency, true);
 }
 
-void MachineVideoModeChanged(uint8_t) { NeedRedraw = true; }
+void MachineVideoModeChanged(uint8_t) { ShownPictureLost(); }
 
 // A seed in the page's address (?seed=N) makes a run repeatable, for tests.
 uint32_t MachineRandomSeed() { return HaveSeed ? Seed : TimeOfDayTicks(); }

@@ -1,0 +1,72 @@
+// A display presents a page only when the picture changed: every change that
+// shows (the mode, a pixel, a colour register, a lost picture) is seen, and
+// a take hands out what is then shown.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/dac.h"
+#include "platform/shown_picture.h"
+#include "platform/video.h"
+#include "support/headless_fixture.h"
+
+using namespace platform;
+
+namespace {
+
+class ShownPicture : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    SetVideoMode(ModeGraphics);
+    const uint8_t *page = nullptr, *registers = nullptr;
+    TakeShownPicture(page, registers);
+  }
+  bool Take() {
+    const uint8_t *page = nullptr, *registers = nullptr;
+    return TakeShownPicture(page, registers);
+  }
+};
+
+TEST_F(ShownPicture, EveryVisibleChangeMakesItStaleUntilTaken) {
+  struct Case {
+    const char* what;
+    void (*change)();
+  };
+  const Case cases[] = {
+      {"a pixel", [] { ScreenMemory()[31999] ^= 1; }},
+      {"a colour register", [] {
+         DacSetWriteIndex(200);
+         DacWriteData(static_cast<uint8_t>(DacRegisters()[600] ^ 1));
+       }},
+      {"the display lost its picture", [] { ShownPictureLost(); }},
+      {"the mode", [] { SetVideoMode(ModeText); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(ShownPictureStale()) << "nothing changed yet";
+    EXPECT_FALSE(Take()) << "an unchanged picture is not handed out again";
+    c.change();
+    EXPECT_TRUE(ShownPictureStale());
+    EXPECT_TRUE(Take());
+    EXPECT_FALSE(ShownPictureStale()) << "the take is what is shown now";
+  }
+}
+
+TEST_F(ShownPicture, TheTakeIsACopyOfTheScreenAndTextModeShowsNothing) {
+  ScreenMemory()[123] = 45;
+  const uint8_t *page = nullptr, *registers = nullptr;
+  ASSERT_TRUE(TakeShownPicture(page, registers));
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(registers, nullptr);
+  EXPECT_NE(page, ScreenMemory()) << "a copy, which the program cannot change under the display";
+  EXPECT_EQ(std::memcmp(page, ScreenMemory(), ScreenBytes), 0);
+  EXPECT_EQ(std::memcmp(registers, DacRegisters(), DacEntries * 3), 0);
+
+  SetVideoMode(ModeText);
+  ASSERT_TRUE(TakeShownPicture(page, registers));
+  EXPECT_EQ(page, nullptr);
+  EXPECT_EQ(registers, nullptr);
+}
+
+}  // namespace
