@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/dac.h"
+#include "platform/host_clock.h"
 #include "platform/shown_picture.h"
 #include "platform/video.h"
 #include "support/headless_fixture.h"
@@ -70,3 +71,24 @@ TEST_F(ShownPicture, TheTakeIsACopyOfTheScreenAndTextModeShowsNothing) {
 }
 
 }  // namespace
+
+TEST_F(ShownPicture, EachRefreshIsSeenOnceAndAStalePictureWakesTheWaitForTheNext) {
+  constexpr uint64_t F = 1000000;
+  const uint64_t r1 = RefreshStart(1, F), r2 = RefreshStart(2, F), r5 = RefreshStart(5, F);
+  RestartRefreshes();
+  EXPECT_FALSE(RefreshBegun(r1 - 1, F));
+  EXPECT_TRUE(RefreshBegun(r1, F));
+  EXPECT_FALSE(RefreshBegun(r1, F));
+  EXPECT_FALSE(RefreshBegun(r2 - 1, F));
+  EXPECT_TRUE(RefreshBegun(r5 + 3, F)) << "refreshes missed while busy count once";
+  EXPECT_FALSE(RefreshBegun(r5 + 4, F));
+
+  const uint64_t later = RefreshStart(9, F);
+  EXPECT_EQ(WakeForRefresh(later, F), later) << "nothing new to show";
+  ScreenMemory()[0] ^= 1;
+  EXPECT_EQ(WakeForRefresh(later, F), RefreshStart(6, F));
+  EXPECT_EQ(WakeForRefresh(r5 + 10, F), r5 + 10);
+
+  RestartRefreshes();
+  EXPECT_TRUE(RefreshBegun(r1, F));
+}

@@ -1,8 +1,10 @@
 #include "platform/shown_picture.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/dac.h"
+#include "platform/host_clock.h"
 #include "platform/video.h"
 
 namespace platform {
@@ -14,6 +16,7 @@ uint8_t ShownPage[ScreenBytes];
 uint8_t ShownRegisters[RegisterBytes];
 bool ShownGraphics = false;
 bool Lost = true;
+uint64_t LastRefresh = 0;
 
 bool Graphics() { return CurrentVideoMode() == ModeGraphics; }
 }  // namespace
@@ -39,5 +42,19 @@ bool TakeShownPicture(const uint8_t*& page, const uint8_t*& registers) {
   }
   return true;
 }
+
+bool RefreshBegun(uint64_t now, uint64_t frequency) {
+  const uint64_t refresh = RefreshesIn(now, frequency);
+  if (refresh == LastRefresh) return false;
+  LastRefresh = refresh;
+  return true;
+}
+
+uint64_t WakeForRefresh(uint64_t until, uint64_t frequency) {
+  if (!ShownPictureStale()) return until;
+  return std::min(until, RefreshStart(LastRefresh + 1, frequency));
+}
+
+void RestartRefreshes() { LastRefresh = 0; }
 
 }  // namespace platform

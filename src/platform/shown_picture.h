@@ -19,4 +19,14 @@ void ShownPictureLost();
 // black); false, leaving them alone, when nothing changed.
 bool TakeShownPicture(const uint8_t*& page, const uint8_t*& registers);
 
+// The display's refreshes, on the machine's counter of `frequency` counts a
+// second from its start: a stale picture is shown when a refresh begins.
+// True when a refresh has begun since the last call.
+bool RefreshBegun(uint64_t now, uint64_t frequency);
+// The count a machine waiting until `until` wakes at instead, so that a
+// stale picture is shown at the next refresh.
+uint64_t WakeForRefresh(uint64_t until, uint64_t frequency);
+// The machine's counter starts again from 0.
+void RestartRefreshes();
+
 }  // namespace platform

@@ -31,7 +31,6 @@ namespace {
 uint64_t Frequency = 1;  // host counts per second
 uint64_t StartCount = 0;
 uint32_t StartTicks = 0;  // the time of day at start
-uint64_t LastRefresh = 0;
 
 bool HavePointer = false;  // a host pointer position has been seen
 int PointerX = 0, PointerY = 0;  // in window coordinates
@@ -259,11 +258,7 @@ bool Service(uint64_t now) {
   // SDL queues a press's text with the press itself.
   SettlePress();
   EndNotice(now);
-  uint64_t refresh = RefreshesIn(now, Frequency);
-  if (refresh != LastRefresh) {
-    LastRefresh = refresh;
-    Refresh();
-  }
+  if (RefreshBegun(now, Frequency)) Refresh();
   return input;
 }
 
@@ -275,8 +270,7 @@ void WaitUntil(uint64_t until, bool untilInput) {
     uint64_t now = Elapsed();
     input |= Service(now);
     if (now >= until || (untilInput && input)) return;
-    uint64_t wake = until;
-    if (ShownPictureStale()) wake = std::min(wake, RefreshStart(LastRefresh + 1, Frequency));
+    const uint64_t wake = WakeForRefresh(until, Frequency);
     uint64_t ms = ((wake - now) * 1000 + Frequency - 1) / Frequency;
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, static_cast<int>(std::min<uint64_t>(ms, 1000)))) input |= Handle(event);
@@ -331,7 +325,7 @@ void Open() {
   Frequency = SDL_GetPerformanceFrequency();
   StartTicks = LocalTimeOfDay();
   StartCount = SDL_GetPerformanceCounter();
-  LastRefresh = 0;
+  RestartRefreshes();
 }
 
 }  // namespace platform::sdl

@@ -66,7 +66,6 @@ enum EventKind { PointerMove = 1, ButtonState = 2, KeyPress = 3, StageResized = 
 
 uint64_t StartCount = 0;
 uint32_t StartTicks = 0;  // the time of day at start
-uint64_t LastRefresh = 0;
 bool HaveSeed = false;
 uint32_t Seed = 0;
 
@@ -155,11 +154,7 @@ bool TakeEvents() {
 // when input arrived.
 bool Service(uint64_t now) {
   bool input = TakeEvents();
-  uint64_t refresh = RefreshesIn(now, Frequency);
-  if (refresh != LastRefresh) {
-    LastRefresh = refresh;
-    Refresh();
-  }
+  if (RefreshBegun(now, Frequency)) Refresh();
   return input;
 }
 
@@ -172,8 +167,7 @@ void WaitUntil(uint64_t until, bool untilInput) {
     uint64_t now = Elapsed();
     input |= Service(now);
     if (now >= until || (untilInput && input)) return;
-    uint64_t wake = until;
-    if (ShownPictureStale()) wake = std::min(wake, RefreshStart(LastRefresh + 1, Frequency));
+    const uint64_t wake = WakeForRefresh(until, Frequency);
     pg_wait(std::min<uint32_t>(MsUntil(now, wake), 1000));
   }
 }
@@ -184,7 +178,7 @@ void Open() {
   pg_show_memory(ScreenMemory(), DacRegisters());
   StartTicks = TicksOfDayAt(pg_local_seconds());
   StartCount = CountOfMs(pg_now_ms());
-  LastRefresh = 0;
+  RestartRefreshes();
   LayOut();
 }
 
