@@ -18,21 +18,23 @@ bool InBadge(double u, double v, double corner) {
   return dx * dx + dy * dy <= corner * corner;
 }
 
-}  // namespace
-
-Canvas PaintIcon(const Studio& s, int size) {
-  if (size == 16) return s.MissionArt("icon16");
+// A maskable icon has no badge: sky and ground fill the whole square, which
+// a launcher cuts to its own shape, and the picture shrinks into the circle
+// of 80% that every such shape keeps.
+Canvas PaintIconArt(const Studio& s, int size, bool maskable) {
   const auto& p = s.mission;
-  const double n = size;
+  const double zoom = maskable ? 0.8 : 1.0;
+  const double n = size * zoom;
   const double px = 1.0 / n;  // one pixel in units of the icon
   Canvas c(size, size);
-  const double margin = size <= 16 ? 0.0 : 1.5 * px;
+  const double margin = size <= 16 || maskable ? 0.0 : 1.5 * px;
   const double corner = 0.2;
+  auto at = [&](int x) { return 0.5 + (x + 0.5 - size / 2.0) / n; };
   auto in = [&](int x, int y, double& u, double& v) {
-    u = (x + 0.5) / n;
-    v = (y + 0.5) / n;
+    u = at(x);
+    v = at(y);
     const double m = margin;
-    return InBadge((u - m) / (1 - 2 * m), (v - m) / (1 - 2 * m), corner);
+    return maskable || InBadge((u - m) / (1 - 2 * m), (v - m) / (1 - 2 * m), corner);
   };
 
   // The sky, darker towards the top, and a strip of ground.
@@ -78,7 +80,7 @@ Canvas PaintIcon(const Studio& s, int size) {
   const double thick = std::max(0.045, 1.0 * px) / 2;
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
-      const double u = (x + 0.5) / n, v = (y + 0.5) / n;
+      const double u = at(x), v = at(y);
       const double d = std::hypot(u - ax, v - ay);
       const bool ring = std::abs(d - r) <= thick;
       const double along = std::max(std::abs(u - ax), std::abs(v - ay));
@@ -92,3 +94,12 @@ Canvas PaintIcon(const Studio& s, int size) {
   c.Blit(sight, 0, 0);
   return c;
 }
+
+}  // namespace
+
+Canvas PaintIcon(const Studio& s, int size) {
+  if (size == 16) return s.MissionArt("icon16");
+  return PaintIconArt(s, size, false);
+}
+
+Canvas PaintMaskableIcon(const Studio& s, int size) { return PaintIconArt(s, size, true); }

@@ -35,3 +35,6 @@ art::Canvas PaintMenu(const Studio& studio);            // images/menu.obr
 art::Canvas PaintMenuSheet(const Studio& studio);       // images/mengine.obr
 // The desktop icon, size x size, in the mission palette; colour 0 is clear.
 art::Canvas PaintIcon(const Studio& studio, int size);
+// The web page's maskable icon: the same picture over the whole square, with
+// nothing clear.
+art::Canvas PaintMaskableIcon(const Studio& studio, int size);
