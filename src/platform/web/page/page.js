@@ -90,10 +90,13 @@ const PG = (() => {
   });
   for (const element of [stage, door]) element.addEventListener('contextmenu', (e) => e.preventDefault());
 
+  // Only the fingers on the stage: a finger holding the Door button is among
+  // e.touches too, and would shoot when the aiming finger lifts.
   function touches(e) {
     e.preventDefault();
-    if (e.touches.length > 0) pointAt(e.touches[0].clientX, e.touches[0].clientY);
-    fingers = e.touches.length;
+    const onStage = e.targetTouches;
+    if (onStage.length > 0) pointAt(onStage[0].clientX, onStage[0].clientY);
+    fingers = onStage.length;
     sendButtons();
   }
   for (const type of ['touchstart', 'touchmove', 'touchend', 'touchcancel'])
@@ -147,6 +150,18 @@ const PG = (() => {
   window.addEventListener('error', (e) => fail(e.message || String(e.error)));
   window.addEventListener('unhandledrejection', (e) => fail(String(e.reason)));
 
+  // The service worker keeps the site for offline play. Registered once the
+  // game shows, so that it takes nothing from the first visit's start; a
+  // page opened from a file, or in a frame that forbids it, plays without.
+  let offline = null;
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator)) return;
+    offline = navigator.serviceWorker.register('sw.js')
+      .then(() => navigator.serviceWorker.ready)
+      .then(() => caches.keys())
+      .catch((e) => 'no offline play: ' + e);
+  }
+
   let memory = null;
 
   return {
@@ -177,6 +192,7 @@ const PG = (() => {
       if (firstPageMs === null) {
         firstPageMs = performance.now();
         if (!ended) note.classList.remove('shown');
+        keepForOffline();
       }
     },
     // Where the screen memory and the registers lie, and a reader of the
@@ -206,6 +222,8 @@ const PG = (() => {
       firstPageMs: () => firstPageMs,
       ended: () => ended,
       note: () => (note.classList.contains('shown') ? message.textContent : null),
+      // The caches once the service worker is active (the site kept), or why not.
+      offline: () => offline,
     },
   };
 
