@@ -1,0 +1,561 @@
+// The web page in real browsers, one table of cases for Chromium and Firefox
+// ESR alike, plus the cases only Chromium can show: its installability
+// check, and phones (device emulation with touch). Each case runs in a fresh
+// browser context with its own file server.
+//
+// node page_test.mjs --npm DIR --site DIR --runner FILE --source DIR --zip FILE --browser chromium|firefox
+//   [--case TEXT]   (only the cases whose name holds TEXT)
+// --site is build/web/site (served from its parent, so that a case can serve
+// a changed copy beside it), --runner the native plantguard-headless whose
+// snap the first menu page must equal, --source the repository (for the
+// site's build script), --zip the packed site.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+import { FAILURE_SCREEN, SABOTEUR, clientPoint, launch, loadPuppeteer, serve, sleep, until, waitForGame }
+  from './browsers.mjs';
+
+const args = {};
+for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+for (const name of ['npm', 'site', 'runner', 'source', 'zip', 'browser'])
+  if (!args[name]) throw new Error(`missing --${name}`);
+const SITE = path.resolve(args.site);
+const ROOT = path.dirname(SITE);
+const BROWSER = args.browser;
+const BOTH = ['chromium', 'firefox'];
+const STREET_Y = 123, HIT_BOTTOM = 167;
+const START = [88, 103], HESLO = [221, 105], KONEC = [152, 152];
+const EMPTY = [40, 190];  // a spot of the menu with no button under it
+const VERSION = fs.readFileSync(path.join(args.source, 'CMakeLists.txt'), 'utf8').match(/VERSION (\d+\.\d+\.\d+)/)[1];
+
+function assert(condition, what) {
+  if (!condition) throw new Error(what);
+}
+
+function equal(actual, expected, what) {
+  assert(JSON.stringify(actual) === JSON.stringify(expected),
+         `${what}: ${JSON.stringify(actual)}, expected ${JSON.stringify(expected)}`);
+}
+
+// ---- files ----
+
+// An 8-bit RGB or RGBA PNG, not interlaced: its pixels as RGB.
+function readPng(file) {
+  const data = fs.readFileSync(file);
+  let at = 8, width = 0, height = 0, type = 0;
+  const idat = [];
+  while (at < data.length) {
+    const length = data.readUInt32BE(at), kind = data.toString('latin1', at + 4, at + 8);
+    const body = data.subarray(at + 8, at + 8 + length);
+    if (kind === 'IHDR') {
+      [width, height, type] = [body.readUInt32BE(0), body.readUInt32BE(4), body[9]];
+      assert(body[8] === 8 && (type === 2 || type === 6) && body[12] === 0, `${file}: not 8-bit RGB(A)`);
+    } else if (kind === 'IDAT') idat.push(body);
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const bpp = type === 6 ? 4 : 3, stride = width * bpp;
+  const out = Buffer.alloc(width * height * bpp);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    for (let x = 0; x < stride; ++x) {
+      const v = raw[y * (stride + 1) + 1 + x];
+      const a = x >= bpp ? out[y * stride + x - bpp] : 0;
+      const b = y > 0 ? out[(y - 1) * stride + x] : 0;
+      const c = x >= bpp && y > 0 ? out[(y - 1) * stride + x - bpp] : 0;
+      const paeth = () => {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      };
+      const predictor = [0, a, b, (a + b) >> 1, filter === 4 ? paeth() : 0][filter];
+      out[y * stride + x] = (v + predictor) & 255;
+    }
+  }
+  const rgb = Buffer.alloc(width * height * 3);
+  for (let i = 0; i < width * height; ++i) out.copy(rgb, i * 3, i * bpp, i * bpp + 3);
+  return { width, height, rgb };
+}
+
+// The page's pixels through the registers, six bits spread over eight.
+function rgbOf(screen, registers) {
+  const rgb = Buffer.alloc(screen.length * 3);
+  for (let i = 0; i < screen.length; ++i)
+    for (let k = 0; k < 3; ++k) {
+      const v = registers[3 * screen[i] + k] & 63;
+      rgb[3 * i + k] = (v << 2) | (v >> 4);
+    }
+  return rgb;
+}
+
+// A copy of the site beside it, served at /NAME/.
+function copySite(prefix, change = () => {}) {
+  const dir = fs.mkdtempSync(path.join(ROOT, prefix));
+  fs.cpSync(SITE, dir, { recursive: true });
+  change(dir);
+  return dir;
+}
+
+// The version and the list of files that the site's service worker holds.
+function serviceWorkerOf(site) {
+  const text = fs.readFileSync(path.join(site, 'sw.js'), 'utf8');
+  return { version: text.match(/const VERSION = '([^']+)'/)[1],
+           files: JSON.parse(text.match(/const FILES = (\[[^\]]*\])/)[1].replace(/'/g, '"')) };
+}
+
+function zipNames(zip) {
+  return execFileSync('/usr/bin/python3', ['-c',
+    'import sys, zipfile; print("\\n".join(zipfile.ZipFile(sys.argv[1]).namelist()))', zip]).toString().trim().split('\n');
+}
+
+// ---- one case's browser page ----
+class Run {
+  constructor(page, server, cdp) {
+    this.page = page;
+    this.server = server;
+    this.cdp = cdp;  // Chromium's DevTools session, null in Firefox
+  }
+
+  url(query = '?seed=7', folder = path.basename(SITE)) {
+    return this.server.url(`/${folder}/${query}`);
+  }
+
+  // Opens the page and waits for its first picture; records what became of
+  // each context menu and key press after the page's handlers.
+  async open(query, folder) {
+    await this.page.goto(this.url(query, folder));
+    await waitForGame(this.page);
+    equal(await this.js(() => PG.test.note()), null, 'the page shows a note instead of the game');
+    await this.js(() => {
+      window.pgSeen = { menus: 0, menusShown: 0, keys: [] };
+      window.addEventListener('contextmenu', (e) => {
+        pgSeen.menus++;
+        if (!e.defaultPrevented) pgSeen.menusShown++;
+      });
+      window.addEventListener('keydown', (e) => pgSeen.keys.push([e.code, e.defaultPrevented]));
+    });
+  }
+
+  js(fn, ...rest) {
+    return this.page.evaluate(fn, ...rest);
+  }
+
+  state() {
+    return this.js(() => PG.test.state());
+  }
+
+  async screen() {
+    const s = await this.js(() => PG.test.screen());
+    return { screen: Buffer.from(s.screen, 'base64'), registers: Buffer.from(s.registers, 'base64') };
+  }
+
+  screenText() {
+    return this.js(() => PG.test.screen().screen);
+  }
+
+  async pointer(x, y, button, down) {
+    const [cx, cy] = await clientPoint(this.page, x, y);
+    await this.page.mouse.move(cx, cy);
+    if (down === true) await this.page.mouse.down({ button });
+    else if (down === false) await this.page.mouse.up({ button });
+  }
+
+  // Presses the button at page pixel (x, y), holds it until the game shows
+  // the press took, lets go.
+  async pressUntil([x, y], condition, what, button = 'left') {
+    await this.pointer(x, y, button, true);
+    try {
+      return await until(condition, what);
+    } finally {
+      await this.pointer(x, y, button, false);
+    }
+  }
+
+  // Fingers on the screen through the DevTools protocol, [x, y, id] in CSS
+  // pixels: touchStart gives every finger that rests, touchEnd the fingers
+  // that lift (none: all of them).
+  async fingers(type, points) {
+    await this.cdp.send('Input.dispatchTouchEvent', {
+      type, touchPoints: points.map(([x, y, id]) => ({ x, y, id: id ?? 0 })) });
+  }
+
+  async centreOf(selector) {
+    const r = await this.js((s) => document.querySelector(s).getBoundingClientRect().toJSON(), selector);
+    return [r.left + r.width / 2, r.top + r.height / 2];
+  }
+}
+
+// ---- the cases ----
+async function menuEqualsNativeSnap(t) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'pg-snap-'));
+  try {
+    const script = path.join(work, 'menu.script'), snap = path.join(work, 'menu.png');
+    fs.writeFileSync(script, `100 snap ${snap}\n200 close\n`);
+    execFileSync(args.runner, ['--script', script], { stdio: ['ignore', 'ignore', 'inherit'] });
+    const expected = readPng(snap);
+    equal([expected.width, expected.height], [320, 200], 'the snap\'s size');
+    await t.open();
+    equal((await t.state()).state, 0, 'the state');
+    const { screen, registers } = await t.screen();
+    equal(screen.length, 64000, 'the screen memory\'s size');
+    assert(rgbOf(screen, registers).equals(expected.rgb), 'the menu differs from the native snap');
+  } finally {
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
+async function menuToFailureScreen(t) {
+  await t.open();
+  const menu = await t.screenText();
+  // START: the briefing of mission 1 begins.
+  await t.pressUntil(START, async () => (await t.state()).state === 1, 'START did not start mission 1');
+  await until(async () => (await t.screenText()) !== menu, 'no briefing shown');
+  // A key cuts the slide: the whole briefing stands at once, and one click starts play.
+  const pages = await t.js(() => PG.test.pages());
+  await t.page.keyboard.press(' ');
+  await until(async () => (await t.js(() => PG.test.pages())) > pages, 'no page after the key');
+  let last = null;
+  for (let i = 0; i < 100; ++i) {
+    await sleep(300);
+    const now = await t.screenText();
+    if (now === last) break;
+    last = now;
+  }
+  assert((await t.js(() => PG.test.pages())) - pages < 60, 'the key did not cut the briefing');
+  await t.pressUntil([160, 100], async () => (await t.state()).slots.length > 0, 'the click did not start play');
+
+  // A shot at a saboteur under the pointer lowers the quota.
+  const quota = (await t.state()).targets;
+  assert(quota > 0, 'no quota');
+  for (let i = 0; i < 60; ++i) {
+    const s = await t.state();
+    if (s.targets < quota) break;
+    const targets = s.slots.filter((p) => p[0] === 1 && p[1] === SABOTEUR && p[2] >= 20 && p[2] <= 280);
+    if (!targets.length) {
+      await sleep(100);
+      continue;
+    }
+    const [, , x, velocity, width] = targets[0];
+    const aim = Math.max(0, Math.min(319, x + (width >> 1) + 2 * velocity));
+    await t.pointer(aim, (STREET_Y + HIT_BOTTOM) >> 1, 'left', true);
+    await sleep(150);
+    await t.pointer(aim, (STREET_Y + HIT_BOTTOM) >> 1, 'left', false);
+    await sleep(150);
+  }
+  assert((await t.state()).targets < quota, 'no saboteur was hit');
+
+  // The right button held opens the door, and no context menu opens.
+  await t.pressUntil([200, 60], async () => (await t.state()).door === 2, 'the right button did not open the door',
+                     'right');
+  await until(async () => (await t.state()).door === 0, 'the door did not close on letting go');
+  const seen = await t.js(() => pgSeen);
+  assert(seen.menus > 0, 'the browser sent no context menu event');
+  equal(seen.menusShown, 0, 'context menus opened');
+
+  // Escape abandons the mission: the failure screen.
+  await t.page.keyboard.press('Escape');
+  await until(async () => (await t.state()).state === FAILURE_SCREEN, 'Escape did not lead to the failure screen');
+  for (const [code, prevented] of await t.js(() => pgSeen.keys)) assert(prevented, `${code} reached the browser`);
+}
+
+async function passwordTyped(t) {
+  await t.open();
+  const menu = await t.screenText();
+  await t.pressUntil(HESLO, async () => (await t.screenText()) !== menu, 'HESLO did not ask for the password');
+  await t.page.keyboard.type('farsteig');
+  await t.page.keyboard.press('Enter');
+  await until(async () => (await t.state()).state === 3, 'the password did not start mission 3');
+}
+
+// The release happens in another window, so this one never hears of it.
+// Headless browsers blur no window for another, hence the event by hand.
+async function buttonsLetGoOnBlur(t) {
+  await t.open();
+  const button = async () => (await t.state()).mouse[2];
+  await t.pressUntil(EMPTY, async () => (await button()) === 2, 'the right button was not seen', 'right');
+  await t.pointer(...EMPTY, 'left', true);
+  await until(async () => (await button()) === 1, 'the left button was not seen');
+  await t.js(() => window.dispatchEvent(new Event('blur')));
+  await until(async () => (await button()) === 0, 'the buttons stay held after the window lost focus');
+  // Back in the window, a click on START is a press again.
+  await t.pointer(...EMPTY, 'left', false);
+  await t.pressUntil(START, async () => (await t.state()).state === 1, 'the click after the blur did not start');
+}
+
+async function konecEndsWithPlayAgain(t) {
+  await t.open();
+  await t.pressUntil(KONEC, () => t.js(() => PG.test.ended()), 'KONEC did not end the program');
+  equal(await t.js(() => PG.test.note()), '', 'the note at the end');
+  const again = await t.js(() => {
+    const b = document.getElementById('again');
+    return { shown: b.offsetParent !== null && !b.hidden, text: b.textContent };
+  });
+  equal(again, { shown: true, text: 'Play again' }, 'the button at the end');
+  await t.page.click('#again');
+  await until(() => t.js(() => typeof PG !== 'undefined' && PG.test.pages() > 0 && !PG.test.ended()),
+              'Play again did not start the game anew');
+  equal((await t.state()).state, 0, 'the state after Play again');
+}
+
+// A copy of the site whose packed files lack the text font: the game stops
+// with run-time error 2 as it starts.
+async function runTimeErrorShown(t) {
+  const broken = copySite('pg-broken-', (dir) => {
+    const file = path.join(dir, 'plantguard.js');
+    const js = fs.readFileSync(file, 'utf8');
+    assert(js.includes('"/fonts/vorla.fn"'), 'plantguard.js names no /fonts/vorla.fn');
+    fs.writeFileSync(file, js.replace('"/fonts/vorla.fn"', '"/fonts/other.fn"'));
+  });
+  try {
+    await t.page.goto(t.url('', path.basename(broken)));
+    // The page shows "Loading…" until the program ends.
+    const note = await until(() => t.js(() => typeof PG !== 'undefined' && PG.test.ended() && PG.test.note()),
+                             'no message on the page');
+    assert(note.includes('Runtime error 2') && note.includes('vorla.fn'), `the message: ${note}`);
+    assert(await t.js(() => document.getElementById('again').offsetParent === null), 'Play again is shown');
+  } finally {
+    fs.rmSync(broken, { recursive: true, force: true });
+  }
+}
+
+// After one visit the service worker holds every file of the site under the
+// build's version; with the server gone the page loads and plays.
+async function playsOffline(t) {
+  await t.open();
+  const { version, files } = serviceWorkerOf(SITE);
+  assert(version.startsWith(VERSION + '-'), `the service worker's version ${version}`);
+  equal(await t.js(() => PG.test.offline()), ['plantguard-' + version], 'the caches after the first visit');
+  const kept = await t.js(async (name) => (await (await caches.open(name)).keys()).map((r) => r.url),
+                          'plantguard-' + version);
+  equal(kept.sort(), files.map((f) => new URL(f, t.url('')).href).sort(), 'the files kept');
+  await t.server.stop();
+  await t.page.goto(t.url());
+  await waitForGame(t.page);
+  equal(await t.js(() => PG.test.note()), null, 'the note offline');
+  await t.pressUntil(START, async () => (await t.state()).state === 1, 'START did not start mission 1 offline');
+}
+
+// A new build of the site is a new version: the browser takes its files and
+// drops the old cache.
+async function newVersionDropsOldCache(t) {
+  const copy = copySite('pg-version-');
+  try {
+    const folder = path.basename(copy);
+    await t.open('?seed=7', folder);
+    const before = serviceWorkerOf(copy).version;
+    equal(await t.js(() => PG.test.offline()), ['plantguard-' + before], 'the caches after the first visit');
+    fs.appendFileSync(path.join(copy, 'page.js'), '\nwindow.pgNewBuild = true;\n');
+    execFileSync('cmake', [`-DSITE=${copy}`, `-DVERSION=${VERSION}`,
+                           `-DTEMPLATE=${path.join(args.source, 'src/platform/web/page/sw.js')}`,
+                           '-P', path.join(args.source, 'src/platform/web/page/site.cmake')]);
+    const after = serviceWorkerOf(copy).version;
+    assert(after !== before && after.startsWith(VERSION + '-'), `the version after a change: ${after}`);
+    await t.open('?seed=7', folder);
+    await until(async () => JSON.stringify(await t.js(() => caches.keys())) === JSON.stringify(['plantguard-' + after]),
+                'the old cache stays, or the new one is missing');
+    await t.open('?seed=7', folder);
+    equal(await t.js(() => window.pgNewBuild), true, 'the page after the new version');
+  } finally {
+    fs.rmSync(copy, { recursive: true, force: true });
+  }
+}
+
+// The zip for a game-hosting site: index.html at its root, every file of the
+// site, and relative paths only, so that it plays from any folder.
+async function zipPlaysFromAnyFolder(t) {
+  const names = zipNames(args.zip);
+  const site = fs.readdirSync(SITE, { recursive: true }).filter((f) => fs.statSync(path.join(SITE, f)).isFile());
+  equal(names.slice().sort(), site.sort(), 'the zip\'s files');
+  const dir = fs.mkdtempSync(path.join(ROOT, 'pg-zip-'));
+  try {
+    const folder = path.join(dir, 'games', 'plant-guard');
+    fs.mkdirSync(folder, { recursive: true });
+    execFileSync('/usr/bin/python3', ['-m', 'zipfile', '-e', args.zip, folder]);
+    const base = `/${path.basename(dir)}/games/plant-guard/`;
+    await t.page.goto(t.server.url(base));
+    await waitForGame(t.page);
+    await t.pressUntil(START, async () => (await t.state()).state === 1, 'START did not start mission 1');
+    equal(await t.js(() => PG.test.offline()), ['plantguard-' + serviceWorkerOf(SITE).version], 'the caches');
+    const outside = t.server.requests.filter((p) => !p.startsWith(base));
+    equal(outside, [], 'requests outside the folder');
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// Chromium's own check of the manifest, icons and service worker, and the
+// icons as the manifest announces them.
+async function installable(t) {
+  await t.open();
+  assert(Array.isArray(await t.js(() => PG.test.offline())), 'no service worker');
+  const { installabilityErrors } = await t.cdp.send('Page.getInstallabilityErrors');
+  equal(installabilityErrors, [], 'installability errors');
+  const { errors, data } = await t.cdp.send('Page.getAppManifest');
+  equal(errors, [], 'manifest errors');
+  const manifest = JSON.parse(data);
+  assert(['fullscreen', 'standalone'].includes(manifest.display), `display: ${manifest.display}`);
+  equal(await t.js(() => document.querySelector('meta[name=theme-color]').content), manifest.theme_color,
+        'the page\'s theme colour');
+  const icons = await t.js(async (list) => Promise.all(list.map(async (icon) => {
+    const image = new Image();
+    image.src = icon.src;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    [canvas.width, canvas.height] = [image.naturalWidth, image.naturalHeight];
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const alpha = context.getImageData(0, 0, canvas.width, canvas.height).data.filter((_, i) => i % 4 === 3);
+    return { purpose: icon.purpose || 'any', size: `${image.naturalWidth}x${image.naturalHeight}`,
+             declared: icon.sizes, clear: alpha.filter((a) => a !== 255).length };
+  })), manifest.icons);
+  for (const icon of icons) equal(icon.size, icon.declared, `the size of a ${icon.purpose} icon`);
+  equal(icons.filter((i) => i.purpose === 'any').map((i) => i.size).sort(), ['192x192', '512x512'], 'the icons');
+  const maskable = icons.filter((i) => i.purpose === 'maskable');
+  equal(maskable.map((i) => [i.size, i.clear]), [['512x512', 0]], 'the maskable icon: its size, its clear pixels');
+  assert(icons.every((i) => i.purpose === 'maskable' || i.clear > 0), 'an icon has no clear corners');
+}
+
+// A phone: the picture and the Door button fit the screen, nothing scrolls or
+// zooms, a tap on START starts, a finger on the Door button holds it while
+// another aims and shoots.
+function onPhone(width, height) {
+  return async (t) => {
+    await t.page.setViewport({ width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+                               isLandscape: width > height });
+    await t.open();
+    const layout = await t.js(() => {
+      const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+      const e = document.documentElement;
+      return { screen: box('screen'), door: box('door'), width: innerWidth, height: innerHeight,
+               scrollWidth: e.scrollWidth, scrollHeight: e.scrollHeight };
+    });
+    const { screen, door } = layout;
+    assert(layout.scrollWidth <= layout.width && layout.scrollHeight <= layout.height, 'the page overflows');
+    assert(door.left >= 0 && door.top >= 0 && door.right <= width && door.bottom <= height, 'the door is off screen');
+    if (height > width) {
+      assert(Math.abs(screen.width - width) <= 1, `the picture is ${screen.width} wide, not ${width}`);
+      assert(door.top >= screen.bottom, 'the door is not below the picture');
+    } else {
+      assert(door.left >= screen.right, 'the door is not beside the picture');
+    }
+    assert(door.width >= 90 && door.height >= 80, 'the door is small for a thumb');
+
+    // Double taps on the picture, on the door and beside the buttons, a
+    // pinch and swipes: no zoom, no scroll.
+    const stage = await clientPoint(t.page, ...EMPTY);
+    const doorAt = await t.centreOf('#door');
+    const side = await t.js(() => document.getElementById('side').getBoundingClientRect().toJSON());
+    const besides = [side.right - 3, side.bottom - 3];
+    assert(await t.js(([x, y]) => document.elementFromPoint(x, y).id === 'side', besides), 'no room beside the buttons');
+    const view = () => t.js(() => ({ scale: visualViewport.scale, x: scrollX + visualViewport.offsetLeft,
+                                     y: scrollY + visualViewport.offsetTop }));
+    for (const [x, y] of [stage, doorAt, besides]) {
+      for (let i = 0; i < 2; ++i) {
+        await t.fingers('touchStart', [[x, y]]);
+        await t.fingers('touchEnd', []);
+        await sleep(60);
+      }
+      for (const spread of [[-1, -1, 1, 1], [0, -1, 0, 1]]) {  // a pinch, then a swipe up with one finger
+        for (let k = 0; k <= 10; ++k)
+          await t.fingers(k ? 'touchMove' : 'touchStart', [[x + 8 * k * spread[0], y + 20 * k * spread[1], 0],
+            ...(spread[2] ? [[x + 20 + 8 * k * spread[2], y + 20 + 8 * k * spread[3], 1]] : [])]);
+        await t.fingers('touchEnd', []);
+      }
+      await sleep(500);
+      equal(await view(), { scale: 1, x: 0, y: 0 }, `the view after a double tap, a pinch and a swipe at ${x}, ${y}`);
+    }
+
+    // One finger on the picture is the left button, one on the door the
+    // right; lifting the first leaves the door held.
+    const button = async () => (await t.state()).mouse[2];
+    await until(async () => (await button()) === 0, 'a button is down after the taps');
+    await t.fingers('touchStart', [stage]);
+    await until(async () => (await button()) === 1, 'a finger on the picture is no left button');
+    await t.fingers('touchStart', [stage, [...doorAt, 1]]);
+    await until(async () => (await button()) === 3, 'the door finger is no right button');
+    await t.fingers('touchEnd', [stage]);
+    await until(async () => (await button()) === 2, 'lifting the aiming finger did not let go of the left button');
+    await t.fingers('touchEnd', []);
+    await until(async () => (await button()) === 0, 'the fingers lifted, a button still down');
+
+    // A tap on START, one to show the whole briefing, one to play; the door held by a finger.
+    const tap = async ([x, y], condition, what) => {
+      await t.fingers('touchStart', [await clientPoint(t.page, x, y)]);
+      try {
+        return await until(condition, what);
+      } finally {
+        await t.fingers('touchEnd', []);
+      }
+    };
+    await tap(START, async () => (await t.state()).state === 1, 'a tap on START did not start mission 1');
+    for (let i = 0; i < 60 && !(await t.state()).slots.length; ++i)
+      await tap([160, 100], async () => (await button()) === 1, 'a tap was not seen');
+    assert((await t.state()).slots.length > 0, 'taps did not start play');
+    await t.fingers('touchStart', [doorAt]);
+    await until(async () => (await t.state()).door === 2, 'a finger on the Door button did not open the door');
+    await t.fingers('touchEnd', []);
+    await until(async () => (await t.state()).door === 0, 'the door did not close when the finger lifted');
+  };
+}
+
+const CASES = [
+  { name: 'the first menu page equals the native snap', browsers: BOTH, run: menuEqualsNativeSnap },
+  { name: 'mouse and keys: START, briefing, play, a shot, the door, Escape to the failure screen', browsers: BOTH,
+    run: menuToFailureScreen },
+  { name: 'a password typed on the keyboard', browsers: BOTH, run: passwordTyped },
+  { name: 'buttons let go when the window loses focus', browsers: BOTH, run: buttonsLetGoOnBlur },
+  { name: 'KONEC ends with Play again', browsers: BOTH, run: konecEndsWithPlayAgain },
+  { name: 'a run-time error shows its message', browsers: BOTH, run: runTimeErrorShown },
+  { name: 'plays offline after one visit', browsers: BOTH, run: playsOffline },
+  { name: 'a new version drops the old cache', browsers: BOTH, run: newVersionDropsOldCache },
+  { name: 'the zip plays from any folder', browsers: BOTH, run: zipPlaysFromAnyFolder },
+  { name: 'installable', browsers: ['chromium'], run: installable, context: 'default' },
+  { name: 'a phone upright, 390x844, touch', browsers: ['chromium'], run: onPhone(390, 844) },
+  { name: 'a phone on its side, 844x390, touch', browsers: ['chromium'], run: onPhone(844, 390) },
+];
+
+async function main() {
+  const puppeteer = loadPuppeteer(args.npm);
+  const cases = CASES.filter((c) => c.browsers.includes(BROWSER) && (!args.case || c.name.includes(args.case)));
+  if (!cases.length) throw new Error(`no case for ${BROWSER}${args.case ? ' named ' + args.case : ''}`);
+  const browser = await launch(puppeteer, BROWSER);
+  let passed = 0, failed = 0;
+  try {
+    for (const c of cases) {
+      const started = Date.now();
+      // Chromium installs no page from an incognito context.
+      const context = c.context === 'default' ? browser.defaultBrowserContext() : await browser.createBrowserContext();
+      const server = await serve(ROOT);
+      const page = await context.newPage();
+      const errors = [];
+      page.on('pageerror', (e) => errors.push(String(e)));
+      try {
+        const cdp = BROWSER === 'chromium' ? await page.createCDPSession() : null;
+        await c.run(new Run(page, server, cdp));
+        ++passed;
+        console.log(`ok: ${c.name} (${BROWSER}, ${((Date.now() - started) / 1000).toFixed(1)} s)`);
+      } catch (e) {
+        ++failed;
+        console.log(`FAILED: ${c.name} (${BROWSER}): ${e.stack || e}`);
+        if (errors.length) console.log(`  errors on the page: ${errors.join('; ')}`);
+        const shot = path.join(ROOT, `failed-${BROWSER}-${c.name.replace(/\W+/g, '_')}.png`);
+        await page.screenshot({ path: shot }).then(() => console.log(`  screenshot: ${shot}`), () => {});
+      } finally {
+        if (c.context === 'default') await page.close().catch(() => {});
+        else await context.close().catch(() => {});
+        await server.stop();
+      }
+    }
+  } finally {
+    await browser.close();
+  }
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exit(failed ? 1 : 0);
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
