@@ -5,9 +5,10 @@
 # presenting a page against SDL_BlitSurface and a plain copy, a whole mission
 # frame, start-up, and (where xvfb-run and xdotool are installed) the CPU use
 # of the game's window. Each figure is the fastest of several repetitions.
-# Then the web page (the `web` preset) in headless Chromium: the bytes of a
-# first visit, the time to the first menu page and the renderer's CPU use
-# (bench/web_bench.py, about a minute); BENCH_WEB=0 leaves it out.
+# Then the web page (the `web` preset) in headless Chromium and Firefox ESR:
+# the bytes of a first visit, the time to the first menu page on a first
+# visit and on a repeat visit with the network gone, and the renderer's CPU
+# use (bench/web_bench.mjs, about three minutes); BENCH_WEB=0 leaves it out.
 # Then the sizes of a recording of a whole bot game and of a 60-second clip
 # of its play.
 # BENCH_RUN prefixes each benchmark command: on a busy machine, for instance,
@@ -38,10 +39,11 @@ fi
 
 web=""
 if [[ ${BENCH_WEB:-1} == 1 ]]; then
-  echo "running bench/web_bench.py (about a minute) ..." >&2
+  echo "running bench/web_bench.mjs (about three minutes) ..." >&2
   cmake --preset web >/dev/null
-  cmake --build --preset web --target plantguard >&2
-  web=$(/usr/bin/python3 bench/web_bench.py build/web/site)
+  cmake --build --preset web --target pg_site >&2
+  bash tests/browser/npm_install.sh tests/browser build/web/browser_npm >&2
+  web=$(/usr/bin/node bench/web_bench.mjs build/web/browser_npm build/web/site)
 fi
 
 # The fastest repetition of each benchmark, in microseconds: CPU time, and

@@ -1,0 +1,194 @@
+// Measures the web page in headless Chromium and Firefox ESR and prints
+// table rows (the columns of scripts/bench.sh): the bytes of a first visit,
+// raw and gzipped; the time from navigation to the first menu page on a first
+// visit and on a repeat visit with the server gone (the fastest of several);
+// the CPU time of the browser's renderer (the content processes in Firefox)
+// and of the whole browser over 20 s in the menu and 20 s of play in mission 1.
+//
+// node web_bench.mjs NPM_DIR SITE_DIR [VISITS]
+// NPM_DIR holds puppeteer-core (tests/browser/npm_install.sh fills it).
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+import { clientPoint, launch, loadPuppeteer, serve, sleep, state, until, waitForGame }
+  from '../tests/browser/browsers.mjs';
+
+const [npmDir, siteArg, visitsArg] = process.argv.slice(2);
+const SITE = path.resolve(siteArg);
+const VISITS = Number(visitsArg || 5);
+const HZ = 100;  // the kernel's clock ticks in /proc/PID/stat on Linux
+
+function row(what, ours, goal = '', met = '') {
+  console.log(`| ${what} | ${ours} |  |  | ${goal} | ${met} |`);
+}
+
+function sizes() {
+  const files = fs.readdirSync(SITE, { recursive: true }).filter((f) => fs.statSync(path.join(SITE, f)).isFile()).sort();
+  let raw = 0, gz = 0;
+  for (const file of files) {
+    const data = fs.readFileSync(path.join(SITE, file));
+    const packed = zlib.gzipSync(data, { level: 9 }).length;
+    raw += data.length;
+    gz += packed;
+    row(`first visit: ${file} (raw, gzip)`, `${data.length} B, ${packed} B gzip`);
+  }
+  row(`first visit: all ${files.length} files`, `${raw} B, ${gz} B gzip`, '< 400 KB gzip', gz < 400 * 1024 ? 'yes' : 'no');
+}
+
+// The browser's processes: {pid: command line}, its own and all below it.
+function processes(root) {
+  const children = new Map();
+  for (const pid of fs.readdirSync('/proc').filter((p) => /^\d+$/.test(p))) {
+    try {
+      const ppid = Number(fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ')[1]);
+      if (!children.has(ppid)) children.set(ppid, []);
+      children.get(ppid).push(Number(pid));
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const found = new Map(), pending = [root];
+  while (pending.length) {
+    const pid = pending.pop();
+    try {
+      found.set(pid, fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').replace(/\0/g, ' '));
+    } catch {
+      continue;
+    }
+    pending.push(...(children.get(pid) || []));
+  }
+  return found;
+}
+
+function cpuTicks(pids) {
+  let total = 0;
+  for (const pid of pids) {
+    try {
+      const fields = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+      total += Number(fields[11]) + Number(fields[12]);
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return total;
+}
+
+const isRenderer = { chromium: (cmd) => cmd.includes('--type=renderer'), firefox: (cmd) => / tab$/.test(cmd.trim()) };
+
+async function firstMenuPage(browser, server, offline) {
+  let best = null;
+  for (let i = 0; i < VISITS; ++i) {
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      await page.goto(server.url('/'));
+      await waitForGame(page);
+      let ms = await page.evaluate(() => PG.test.firstPageMs());
+      if (offline) {
+        const kept = await page.evaluate(() => PG.test.offline());
+        if (!Array.isArray(kept)) throw new Error(`no offline play: ${kept}`);
+        await server.stop();
+        await page.goto(server.url('/'));
+        await waitForGame(page);
+        ms = await page.evaluate(() => PG.test.firstPageMs());
+        await server.resume();
+      }
+      best = best === null ? ms : Math.min(best, ms);
+    } finally {
+      await context.close();
+    }
+  }
+  return best;
+}
+
+async function cpu(browser, kind, server) {
+  const page = await browser.newPage();
+  await page.goto(server.url('/'));
+  await waitForGame(page);
+  const procs = processes(browser.process().pid);
+  const renderers = [...procs].filter(([, cmd]) => isRenderer[kind](cmd)).map(([pid]) => pid);
+  const all = [...procs.keys()];
+  const click = async (x, y, hold = 120) => {
+    await page.mouse.move(...await clientPoint(page, x, y));
+    await page.mouse.down();
+    await sleep(hold);
+    await page.mouse.up();
+  };
+
+  await sleep(2000);
+  let [r0, a0] = [cpuTicks(renderers), cpuTicks(all)];
+  await sleep(20000);
+  const menu = [(cpuTicks(renderers) - r0) / HZ / 20, (cpuTicks(all) - a0) / HZ / 20];
+
+  await click(88, 103);
+  await until(async () => (await state(page)).state === 1, 'START did not start mission 1');
+  await sleep(1500);
+  await page.keyboard.press(' ');
+  await sleep(500);
+  while (!(await state(page)).slots.length) {
+    await click(160, 100);
+    await sleep(500);
+  }
+  await sleep(1500);
+  // Aiming along the street and shooting into the sky; only stretches spent
+  // in the mission count. A clock run out brings the failure screen, whose
+  // retry starts play again.
+  let played = 0, renderer = 0, everything = 0, x = 20;
+  while (played < 20) {
+    const s = await state(page);
+    if (s.state < 1 || s.state > 6 || !s.slots.length) {
+      await click(248, 89);
+      await sleep(1500);
+      continue;
+    }
+    const t0 = Date.now();
+    [r0, a0] = [cpuTicks(renderers), cpuTicks(all)];
+    for (let i = 0; i < 3; ++i) {
+      await page.mouse.move(...await clientPoint(page, x, 140));
+      await sleep(300);
+      await click(x, 30);
+      x = (x + 37) % 300 + 10;
+      await sleep(200);
+    }
+    const now = (await state(page)).state;
+    if (now >= 1 && now <= 6) {
+      played += (Date.now() - t0) / 1000;
+      renderer += (cpuTicks(renderers) - r0) / HZ;
+      everything += (cpuTicks(all) - a0) / HZ;
+    }
+  }
+  await page.close();
+  const name = kind === 'chromium' ? 'renderer' : 'content processes';
+  row(`${kind}: CPU of the ${name}, menu, 20 s`, `${(100 * menu[0]).toFixed(1)}% of a core`);
+  row(`${kind}: CPU of the whole browser, menu, 20 s`, `${(100 * menu[1]).toFixed(1)}% of a core`);
+  row(`${kind}: CPU of the ${name}, mission 1 playing, ${played.toFixed(0)} s`,
+      `${(100 * renderer / played).toFixed(1)}% of a core`, '< 10%', renderer / played < 0.1 ? 'yes' : 'no');
+  row(`${kind}: CPU of the whole browser, mission 1 playing, ${played.toFixed(0)} s`,
+      `${(100 * everything / played).toFixed(1)}% of a core`);
+}
+
+async function main() {
+  const puppeteer = loadPuppeteer(npmDir);
+  sizes();
+  for (const kind of ['chromium', 'firefox']) {
+    const server = await serve(SITE);
+    const browser = await launch(puppeteer, kind);
+    try {
+      const first = await firstMenuPage(browser, server, false);
+      const repeat = await firstMenuPage(browser, server, true);
+      row(`${kind}: navigation to the first menu page, first visit (fastest of ${VISITS})`, `${first.toFixed(0)} ms`);
+      row(`${kind}: the same, repeat visit with the server gone (fastest of ${VISITS})`, `${repeat.toFixed(0)} ms`,
+          '<= first visit + 10%', repeat <= first * 1.1 ? 'yes' : 'no');
+      await cpu(browser, kind, server);
+    } finally {
+      await browser.close();
+      await server.stop();
+    }
+  }
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
