@@ -108,6 +108,7 @@ async function cpu(browser, kind, server) {
   await waitForGame(page);
   const procs = processes(browser.process().pid);
   const renderers = [...procs].filter(([, cmd]) => isRenderer[kind](cmd)).map(([pid]) => pid);
+  if (!renderers.length) throw new Error(`no renderer among ${kind}'s processes`);
   const all = [...procs.keys()];
   const click = async (x, y, hold = 120) => {
     await page.mouse.move(...await clientPoint(page, x, y));

@@ -480,7 +480,9 @@ function onPhone(width, height) {
     await t.fingers('touchEnd', []);
     await until(async () => (await button()) === 0, 'the fingers lifted, a button still down');
 
-    // A tap on START, one to show the whole briefing, one to play; the door held by a finger.
+    // A tap on START, one to show the whole briefing, one to play; then a
+    // finger aims at the sky and a second one holds the door open, which
+    // stays open when the first lifts.
     const tap = async ([x, y], condition, what) => {
       await t.fingers('touchStart', [await clientPoint(t.page, x, y)]);
       try {
@@ -493,8 +495,14 @@ function onPhone(width, height) {
     for (let i = 0; i < 60 && !(await t.state()).slots.length; ++i)
       await tap([160, 100], async () => (await button()) === 1, 'a tap was not seen');
     assert((await t.state()).slots.length > 0, 'taps did not start play');
-    await t.fingers('touchStart', [doorAt]);
-    await until(async () => (await t.state()).door === 2, 'a finger on the Door button did not open the door');
+    const sky = await clientPoint(t.page, 160, 30);
+    await t.fingers('touchStart', [sky]);
+    await until(async () => (await button()) === 1, 'the aiming finger is no left button in play');
+    await t.fingers('touchStart', [sky, [...doorAt, 1]]);
+    await until(async () => (await t.state()).door === 2, 'a second finger on the Door button did not open the door');
+    await t.fingers('touchEnd', [sky]);
+    await until(async () => (await button()) === 2, 'the aiming finger lifted, the left button still down');
+    equal((await t.state()).door, 2, 'the door with the second finger still on its button');
     await t.fingers('touchEnd', []);
     await until(async () => (await t.state()).door === 0, 'the door did not close when the finger lifted');
   };
