@@ -178,7 +178,8 @@ async function main() {
     try {
       const first = await firstMenuPage(browser, server, false);
       const repeat = await firstMenuPage(browser, server, true);
-      row(`${kind}: navigation to the first menu page, first visit (fastest of ${VISITS})`, `${first.toFixed(0)} ms`);
+      row(`${kind}: navigation to the first menu page, first visit (fastest of ${VISITS})`, `${first.toFixed(0)} ms`,
+          ...(kind === 'chromium' ? ['< 300 ms', first < 300 ? 'yes' : 'no'] : []));
       row(`${kind}: the same, repeat visit with the server gone (fastest of ${VISITS})`, `${repeat.toFixed(0)} ms`,
           '<= first visit + 10%', repeat <= first * 1.1 ? 'yes' : 'no');
       await cpu(browser, kind, server);
