@@ -2,7 +2,7 @@
 # Builds and runs every test: each fuzz target for 20 seconds, then the
 # release build, then the whole suite again under AddressSanitizer and UBSan,
 # then the Debian package (scripts/package_test.sh), then the WebAssembly
-# build: the journeys under Node and the page in a headless Chromium.
+# build: the journeys under Node and the page in headless Chromium and Firefox.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
