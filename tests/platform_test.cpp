@@ -108,6 +108,22 @@ TEST_F(PlatformTest, MouseMoveIsKeptInsideRangesAndAsksTheHostToFollow) {
   EXPECT_FALSE(MouseTakeWarp(x, y));
 }
 
+TEST_F(PlatformTest, MouseResetCentresThePointerAndAsksTheHostToFollow) {
+  Call(7, 2, 100);
+  Call(8, 2, 50);
+  MouseHostMotion(10, 20);
+  Call(0);
+  MouseRegisters r = Call(3);
+  EXPECT_EQ(r.cx, 320) << "the middle of the reset range 0..639";
+  EXPECT_EQ(r.dx, 100) << "the middle of the reset range 0..199";
+  int x = 0, y = 0;
+  ASSERT_TRUE(MouseTakeWarp(x, y)) << "the host pointer is moved to the driver's";
+  EXPECT_EQ(x, 320);
+  EXPECT_EQ(y, 100);
+  MouseHostMotion(700, 300);
+  EXPECT_EQ(Call(3).cx, 639) << "the ranges are the reset ones again";
+}
+
 TEST_F(PlatformTest, MouseVisibilityCountAndButtons) {
   Call(0);
   EXPECT_EQ(MouseVisibility(), -1);
@@ -117,7 +133,7 @@ TEST_F(PlatformTest, MouseVisibilityCountAndButtons) {
   Call(1);
   Call(1);
   EXPECT_EQ(MouseVisibility(), 0);  // never above shown
-  MouseHostButtons(3);
+  hl::SetButtons(3);
   EXPECT_EQ(Call(3).bx, 3);
 }
 
@@ -138,16 +154,22 @@ TEST_F(PlatformTest, APressReadsDownUntilTheTickOfItsFirstReportHasPassed) {
       {"a tap between frames is seen by both reads of the next frame", "?0 ?0 | 1 0 ?1 ?1 | ?0 ?0"},
       {"the same for the right button", "?0 | 2 0 ?2 ?2 | ?0 ?0"},
       {"let go between the door read and the shot read", "1 ?1 0 ?1 | ?0"},
-      {"a tap seen late is held from its first report", "1 0 | | ?1 ?1 | ?0"},
+      {"a tap read in the next tick is held from its first report", "1 0 | ?1 ?1 | ?0"},
       {"a hold ends at its release once its tick has passed", "1 ?1 | ?1 | 0 ?0 ?0"},
       {"two taps between frames read as one press", "1 0 1 0 ?1 ?1 | ?0"},
       {"a tap of one button while the other is held", "2 ?2 | 3 2 ?3 ?3 | ?2 0 ?0"},
       {"a tap of each button", "1 0 2 0 ?3 | ?0"},
+      {"a tap two ticks before the next read is never reported", "?0 | 1 0 | | ?0 ?0 | ?0"},
+      {"a tap during a pause, many ticks without a read, is never reported", "?0 | 1 0 | | | | | | ?0 | ?0"},
+      {"a right tap during a pause is never reported", "?0 | 2 0 | | | ?0"},
+      {"a tap of each button while no frame reads", "1 0 | 2 0 | | ?0"},
+      {"of two taps only the fresh one counts", "1 0 | | | 2 0 ?2 | ?0"},
+      {"a press held through a pause reads down for its tick", "1 | | | ?1 0 ?1 | ?0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Call(0);
-    MouseHostButtons(0);
+    hl::SetButtons(0);
     NextTick();
     std::istringstream steps(c.steps);
     std::string step;
@@ -157,7 +179,7 @@ TEST_F(PlatformTest, APressReadsDownUntilTheTickOfItsFirstReportHasPassed) {
       } else if (step[0] == '?') {
         EXPECT_EQ(Call(3).bx, std::stoi(step.substr(1))) << "step " << n;
       } else {
-        MouseHostButtons(static_cast<uint16_t>(std::stoi(step)));
+        hl::SetButtons(static_cast<uint16_t>(std::stoi(step)));
         EXPECT_EQ(MouseDriverButtons(), std::stoi(step)) << "the host's buttons themselves are not latched";
       }
     }

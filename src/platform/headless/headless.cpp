@@ -81,7 +81,7 @@ void Reset(const Config& config) {
   DacSetWriteIndex(0);
   for (int i = 0; i < DacEntries * 3; ++i) DacWriteData(0);
   MouseHostMotion(320, 100);
-  MouseHostButtons(0);
+  MouseHostButtons(0, MachineTicks());
   MouseDriverReset();
   KeyBufferReset();
   HeapReset();
@@ -105,7 +105,7 @@ void At(int64_t ns, std::function<void()> action) {
 bool HasScheduled() { return !Schedule.empty(); }
 
 void MoveMouse(int x, int y) { MouseHostMotion(x, y); }
-void SetButtons(uint16_t buttons) { MouseHostButtons(buttons); }
+void SetButtons(uint16_t buttons) { MouseHostButtons(buttons, MachineTicks()); }
 uint16_t Buttons() { return MouseDriverButtons(); }
 bool PressKey(uint16_t key) { return KeyBufferPush(key); }
 

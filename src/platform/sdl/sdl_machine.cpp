@@ -43,6 +43,9 @@ WindowSettings Remembered;  // as read at start, to write only a change
 
 uint64_t Elapsed() { return SDL_GetPerformanceCounter() - StartCount; }
 
+// The time of day in ticks at a count of the host counter.
+uint32_t TicksAt(uint64_t count) { return StartTicks + static_cast<uint32_t>(TicksIn(count, Frequency)); }
+
 // One scan of the screen memory through the colour registers.
 void Refresh() {
   const uint8_t *page = nullptr, *registers = nullptr;
@@ -70,10 +73,12 @@ void PointerAt(int x, int y) {
   PointerMoved();
 }
 
+// Every entry into the machine takes the host's events, so one is taken
+// within a refresh of when it happened: now is its time.
 void SetButton(uint8_t button, bool down) {
   uint16_t bit = button == SDL_BUTTON_LEFT ? 1 : button == SDL_BUTTON_RIGHT ? 2 : 0;
   Buttons = down ? Buttons | bit : Buttons & ~bit;
-  MouseHostButtons(Buttons);
+  MouseHostButtons(Buttons, TicksAt(Elapsed()));
 }
 
 // Function 4 of the driver moves the host pointer too. Motion that the host
@@ -337,7 +342,7 @@ using namespace sdl;
 uint32_t MachineTicks() {
   uint64_t now = Elapsed();
   Service(now);
-  return StartTicks + static_cast<uint32_t>(TicksIn(now, Frequency));
+  return TicksAt(now);
 }
 
 void MachineIdle(IdleReason reason) {
