@@ -38,6 +38,8 @@ bool CursorHidden = false;
 uint16_t Buttons = 0;
 
 bool WindowOpen = false;
+int64_t ReplayEndNs = -1;  // when the replayed run ended; -1: unknown
+bool ReplayOver = false;
 std::string SettingsPath;  // empty: nowhere to keep them
 WindowSettings Remembered;  // as read at start, to write only a change
 
@@ -212,6 +214,7 @@ bool Handle(const SDL_Event& event) {
     return HandleDuringReplay(event);
   switch (event.type) {
     case SDL_QUIT:
+      RecordEnd(RunEnd::Closed, 0);
       MachineExit(0, "");
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
@@ -274,6 +277,7 @@ void WaitUntil(uint64_t until, bool untilInput) {
   for (;;) {
     uint64_t now = Elapsed();
     input |= Service(now);
+    if (!ReplayOver && ReplayEndNs >= 0 && CountsToNs(now, Frequency) >= ReplayEndNs) MachineReplayEnded();
     if (now >= until || (untilInput && input)) return;
     const uint64_t wake = WakeForRefresh(until, Frequency);
     uint64_t ms = ((wake - now) * 1000 + Frequency - 1) / Frequency;
@@ -357,14 +361,23 @@ int64_t MachineNs() { return CountsToNs(Elapsed(), Frequency); }
 void MachineWaitUntil(int64_t ns) { WaitUntil(NsToCounts(ns, Frequency), false); }
 
 void MachineReplayEnded() {
+  ReplayOver = true;
+  RunEnding end;
+  const std::string how = ReplayEnding(end) ? RunEndText(end) : "the recording ends before the run did";
+  std::fprintf(stderr, "Plant Guard: the replay has ended: %s\n", how.c_str());
+  const std::string title = std::string(Title) + ": replay ended (" + how + ")";
+  SDL_SetWindowTitle(MonitorWindow(), title.c_str());
   for (;;) WaitUntil(Elapsed() + Frequency, true);
 }
+
+void MachineReplayEndsAt(int64_t ns) { ReplayEndNs = ns; }
 
 void MachineVideoModeChanged(uint8_t) { ShownPictureLost(); }
 
 uint32_t MachineRandomSeed() { return TimeOfDayTicks(); }
 
 void MachineExit(int code, const std::string& message) {
+  RecordEnd(RunEnd::Exit, code);
   RecordStop();
   if (code != 0 && !message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
   KeepSettings();

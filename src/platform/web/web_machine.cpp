@@ -218,6 +218,9 @@ void MachineReplayEnded() {
   for (;;) WaitUntil(Elapsed() + Frequency, true);
 }
 
+// The page does not replay recordings.
+void MachineReplayEndsAt(int64_t) {}
+
 void MachineVideoModeChanged(uint8_t) { ShownPictureLost(); }
 
 // A seed in the page's address (?seed=N) makes a run repeatable, for tests.
