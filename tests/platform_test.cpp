@@ -195,9 +195,10 @@ TEST_F(PlatformTest, KeyBufferHoldsFifteenKeysAndDropsTheRest) {
   EXPECT_FALSE(BiosKeyAvailable());
 }
 
-TEST_F(PlatformTest, HundredthsAdvanceInStepsOfFiveOrSixAndReadsNeverRepeat) {
+TEST_F(PlatformTest, HundredthsAdvanceInStepsOfFiveOrSixInABusyWait) {
   std::set<int> steps;
   int last = TimeHundredths();
+  EXPECT_EQ(TimeHundredths(), last) << "a second look sees the same tick: it may end a wait of nothing";
   int64_t before = hl::NowNs();
   for (int i = 0; i < 200; ++i) {
     int now = TimeHundredths();
@@ -275,14 +276,39 @@ TEST_F(PlatformTest, FilesOpenWithEitherSeparator) {
     EXPECT_EQ(FileSize(f), 5);
     char buf[8] = {};
     EXPECT_TRUE(FileSeek(f, 3));
-    EXPECT_EQ(FileRead(f, buf, 8), 2u);
+    uint32_t got = 0;
+    EXPECT_TRUE(FileRead(f, buf, 8, got));
+    EXPECT_EQ(got, 2u);
     EXPECT_STREQ(buf, "lo");
+    EXPECT_TRUE(FileRead(f, buf, 8, got)) << "the end of the file is no error";
+    EXPECT_EQ(got, 0u);
     EXPECT_TRUE(FileClose(f));
   }
   EXPECT_EQ(FileOpen("images\\missing.obr"), NoFile);
   EXPECT_EQ(FileOpen("nodir\\a.obr"), NoFile);
+  EXPECT_EQ(FileOpen("images"), NoFile) << "a directory is no file";
   EXPECT_EQ(OpenFileCount(), 0);
   EXPECT_FALSE(FileClose(42));
+  uint32_t got = 7;
+  EXPECT_FALSE(FileRead(42, nullptr, 1, got)) << "no read through a handle that is not open";
+  EXPECT_EQ(got, 0u);
+
+  // A bad sector at byte 3: reads before it deliver, a read that reaches it
+  // fails, unlike the end of the file.
+  FileBadSector("images/a.obr", 3);
+  FileHandle f = FileOpen("images\\a.obr");
+  ASSERT_NE(f, NoFile);
+  char buf[8] = {};
+  EXPECT_TRUE(FileRead(f, buf, 3, got));
+  EXPECT_EQ(got, 3u);
+  EXPECT_FALSE(FileRead(f, buf, 1, got));
+  EXPECT_EQ(got, 0u);
+  EXPECT_TRUE(FileClose(f));
+  FileBadSector("", 0);
+  f = FileOpen("images\\a.obr");
+  EXPECT_TRUE(FileRead(f, buf, 8, got)) << "the disk mended";
+  EXPECT_EQ(got, 5u);
+  EXPECT_TRUE(FileClose(f));
   std::filesystem::remove_all(dir);
 }
 
@@ -307,6 +333,8 @@ TEST_F(PlatformTest, TheClockKeepsCountingAfterHoursOfVirtualTime) {
     EXPECT_EQ(TimeOfDayTicks(), 786520u + 196630u);
     uint32_t before = TimeOfDayTicks();
     TimeHundredths();
+    TimeHundredths();
+    EXPECT_EQ(TimeOfDayTicks(), before) << "a second look may end a wait of nothing";
     TimeHundredths();  // a busy wait: the next tick
     EXPECT_EQ(TimeOfDayTicks(), before + 1);
   });

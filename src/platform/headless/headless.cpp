@@ -86,6 +86,7 @@ void Reset(const Config& config) {
   KeyBufferReset();
   HeapReset();
   for (FileHandle f = 0; OpenFileCount() > 0 && f < 4096; ++f) FileClose(f);
+  FileBadSector("", 0);
   SetDataDirectory(config.dataDir);
   SetRandSeed(0);
   ClockReset();

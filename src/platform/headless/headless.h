@@ -34,8 +34,8 @@ struct MachineStop {
 };
 
 // A fresh machine: time 0, text mode, black screen and registers, mouse and
-// keyboard reset, every heap block given back, no files open, no schedule
-// and no hooks.
+// keyboard reset, every heap block given back, no files open and no bad
+// sector, no schedule and no hooks.
 void Reset(const Config& config = Config{});
 
 int64_t NowNs();
