@@ -33,9 +33,9 @@ void MachineWaitUntil(int64_t ns);
 // when its input runs out); the window says how the run ended and keeps its
 // last page until it is closed or Escape is pressed.
 [[noreturn]] void MachineReplayEnded();
-// A replay learns, as it starts, the machine time at which its run ended: the
-// machine calls MachineReplayEnded once its time reaches ns, whatever the
-// program is doing then.
+// A replay has given the last answer of a recording whose run ended at ns of
+// the machine's time: the machine calls MachineReplayEnded once its time
+// reaches ns, whatever the program is doing then.
 void MachineReplayEndsAt(int64_t ns);
 // Ends the program: code 0 for a normal end, otherwise a run-time error whose
 // message is given.

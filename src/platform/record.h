@@ -14,11 +14,11 @@
 // (step 0) or moves one tick per read (step 1) packs into one entry.
 // The file is written through a buffer flushed at least once a second of the
 // machine's time, whole entries only: a run cut short leaves a valid file.
-// Format 2 closes the file with an end mark (kind 7, count 1): how the run
-// ended, its exit code and the machine's time of the end in ns, so a replay
-// stops at that moment, on the page the run ended on, even where the program
-// went on drawing without asking anything. A recording without it (format 1,
-// or a crash) replays to its last answer.
+// Format 2 closes the file with an end mark: kind 7, count 1, then how the
+// run ended (RunEnd), its exit code and the machine's time of the end in ns.
+// A replay stops at that moment, on the page the run ended on, even where the
+// program went on drawing without asking anything. A recording without it
+// (format 1, or a crash) replays to its last answer.
 #pragma once
 #include <cstdint>
 #include <string>
