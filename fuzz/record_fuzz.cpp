@@ -1,11 +1,12 @@
 // The recording reader on arbitrary bytes, then a round trip. First the input
 // is replayed to a program that reads the clock, the mouse and the keyboard
 // as the game does (waiting on a held right button and on taken keys): the
-// run must end by the program's end, by the recording running out, or by one
-// message "input: byte N: ..." with N inside the input and exit code 2. Then
-// the input drives a recorded run as scheduled input (4 bytes an event: delay
-// in ms, what, x, y), and the replay of that recording must give the program
-// every answer it had, at the same machine times.
+// run must end by the program's end, by the recording running out, at the
+// recorded run's end as its end mark says, or by one message "input: byte N:
+// ..." with N inside the input and exit code 2. Then the input drives a
+// recorded run as scheduled input (4 bytes an event: delay in ms, what, x,
+// y), and the replay of that recording must give the program every answer it
+// had, at the same machine times, and end as the run did, at the same moment.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -56,8 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!platform::ReplayStartBytes("input", std::vector<uint8_t>(data, data + size), error)) return;
     Program(log);
   });
+  const bool endMark = out.message.rfind("the recorded run ended here: ", 0) == 0;
   if (!error.empty()) {
     fuzz::Check(error.rfind("input: byte ", 0) == 0, "a refused header without the file and byte");
+  } else if (endMark || out.message == "the recorded run was cut off here") {
+    fuzz::Check(out.exited == endMark, "an end mark's run ended otherwise than it says");
   } else if (out.exited && out.code == 2) {
     size_t at = std::stoul(out.message.substr(std::string("input: byte ").size()));
     fuzz::Check(out.message.rfind("input: byte ", 0) == 0 && at < size, "a damaged entry named outside the input");
@@ -90,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Program(replayed);
   });
   fuzz::Check(again.exited == out.exited && again.code == out.code, "the replay ended otherwise than the run");
+  fuzz::Check(again.ns == out.ns, "the replay ended at another moment than the run");
   fuzz::Check(replayed == recorded, "the replay gave other answers or times than the run had");
   return 0;
 }

@@ -192,6 +192,16 @@ TEST_F(FontTest, ShortFontEndsWithError100AndKeepsTheOldFont) {
   }
 }
 
+TEST_F(FontTest, AReadErrorEndsWithError100AndKeepsTheOldFont) {
+  ASSERT_EQ(LoadBytes(MakeFontBytes(3, 3)).code, 0);
+  platform::FileBadSector("fonts\\bad.fn", 5000);
+  auto out = LoadBytes(MakeFontBytes(4, 4), "fonts\\bad.fn");
+  EXPECT_EQ(out.code, 100);
+  EXPECT_EQ(out.message, "Runtime error 100: disk read error: reading fonts\\bad.fn");
+  EXPECT_EQ(CurrentFont.Glyphs[0].Width, 3);
+  EXPECT_EQ(platform::OpenFileCount(), 0);
+}
+
 TEST_F(FontTest, CodesWithoutAGlyphDrawNothingAndDoNotAdvance) {
   ASSERT_EQ(LoadBytes(MakeFontBytes(4, 4)).code, 0);
   std::string text = "A";

@@ -270,6 +270,47 @@ TEST_F(PictureTest, DataEndingEarlyKeepsThePageAndStillReadsThePalette) {
       }
 }
 
+TEST_F(PictureTest, AReadErrorEndsTheProgramWithError100UnlikeTheEndOfTheFile) {
+  // No two neighbours alike, so every pixel takes a byte of data.
+  const int w = 320, h = 200;
+  Bytes px(w * h);
+  for (int i = 0; i < w * h; ++i) px[i] = static_cast<uint8_t>(i % 2 == 0 ? 1 : 2);
+  Bytes pal = Palette8(9);
+  const Bytes file = MakePcx(w, h, px, pal.data());
+  ASSERT_GT(file.size(), 128u + 3 * 2048 + 769) << "image data of several blocks";
+  // The image data's last block reads on into the palette block: with bytes
+  // between them, the palette block is read on its own.
+  Bytes padded = file;
+  padded.insert(padded.end() - 769, 4096, 0);
+  struct Case {
+    const char* name;
+    const Bytes& file;
+    uint32_t badAt;  // the bad sector's byte
+    const char* message;
+    bool dataBefore;  // the blocks before it decoded
+  };
+  const Case cases[] = {
+      {"in the header", file, 40, "Runtime error 100: disk read error: header of images\\pic.obr", false},
+      {"in the middle of the image data", file, 128 + 2048 + 100,
+       "Runtime error 100: disk read error: image data of images\\pic.obr", true},
+      {"in the palette block", padded, static_cast<uint32_t>(padded.size() - 300),
+       "Runtime error 100: disk read error: palette block of images\\pic.obr", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearPage(0);
+    platform::FileBadSector("images\\pic.obr", c.badAt);
+    auto out = Load(c.file);
+    platform::FileBadSector("", 0);
+    EXPECT_TRUE(out.exited);
+    EXPECT_EQ(out.code, 100) << "a failed read is no end of the data";
+    EXPECT_EQ(out.message, c.message);
+    EXPECT_EQ(At(0, 0), c.dataBefore ? 1 : 0);
+    EXPECT_TRUE(RegistersUntouched());
+    EXPECT_EQ(platform::OpenFileCount(), 0) << "the file is closed";
+  }
+}
+
 // ---- malformed files: nothing outside the page, nothing outside the buffer
 
 TEST_F(PictureTest, RunCrossingTheRowEndContinuesOnTheNextRow) {

@@ -4,6 +4,7 @@
 #include "input/delay.h"
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
+#include "platform/mouse.h"
 #include "support/headless_fixture.h"
 
 namespace {
@@ -35,11 +36,17 @@ TEST_F(HeadlessTest, WaitFiveTakesOneTick) {
   EXPECT_EQ(hl::NowNs(), TickNs(3));
 }
 
-TEST_F(HeadlessTest, WaitZeroReadsTheClockTwiceOnly) {
+TEST_F(HeadlessTest, WaitZeroReturnsAtOnce) {
   WaitHundredths(0);
-  // The second read is the one after the first: on this machine it waits for
-  // the next tick, and no more.
-  EXPECT_EQ(hl::NowNs(), TickNs(1));
+  EXPECT_EQ(hl::NowNs(), 0) << "its two reads of the clock are no busy wait";
+  // After a frame's wait and a look at the mouse, as the game would make one.
+  WaitHundredths(5);
+  const int64_t before = hl::NowNs();
+  platform::MouseRegisters status;
+  status.ax = 3;
+  platform::MouseInterrupt(status);
+  WaitHundredths(0);
+  EXPECT_EQ(hl::NowNs(), before);
 }
 
 TEST_F(HeadlessTest, WaitSixtyTakesElevenOrTwelveTicks) {

@@ -1,6 +1,6 @@
 // Recording and replay: a replay gives the program the answers it had, at the
-// same machine times; equal answers pack; a damaged recording ends with the
-// file, the byte and what is wrong.
+// same machine times, and ends where its run ended; equal answers pack; a
+// damaged recording ends with the file, the byte and what is wrong.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +14,7 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/mouse.h"
+#include "platform/process.h"
 #include "platform/random.h"
 #include "platform/record.h"
 #include "support/headless_fixture.h"
@@ -65,14 +66,15 @@ class RecordTest : public HeadlessTest {
   }
 
   // Records the program's run from a fresh machine; the file's bytes.
-  std::vector<uint8_t> RecordRun(const std::function<void()>& program) {
-    hl::Config config;
+  std::vector<uint8_t> RecordRun(const std::function<void()>& program, hl::Config config = {},
+                                 hl::Outcome* outcome = nullptr) {
     config.seed = 4242;
     hl::Reset(config);
     std::string error;
     EXPECT_TRUE(RecordStart(path_.string(), error)) << error;
     ScheduleInput();
-    hl::Run(program);
+    hl::Outcome out = hl::Run(program);
+    if (outcome != nullptr) *outcome = out;
     RecordStop();
     return ReadFile(path_);
   }
@@ -95,9 +97,30 @@ TEST_F(RecordTest, ReplayGivesTheSameAnswersAtTheSameTimes) {
   EXPECT_EQ(replayed, recorded);
 }
 
-TEST_F(RecordTest, ARecordingThatEndsFirstStopsTheRun) {
+TEST_F(RecordTest, AProgramAskingPastItsRunsEndEndsAsTheRunDid) {
   std::vector<std::string> log;
-  std::vector<uint8_t> bytes = RecordRun([&] { Reads(log); });
+  hl::Outcome recorded;
+  std::vector<uint8_t> bytes = RecordRun([&] { Reads(log); }, {}, &recorded);
+  hl::Reset();
+  std::string error;
+  ASSERT_TRUE(ReplayStartBytes("rec", bytes, error)) << error;
+  hl::Outcome out = hl::Run([&] {
+    Reads(log);
+    TimeHundredths();
+  });
+  EXPECT_TRUE(out.exited);
+  EXPECT_EQ(out.code, 0);
+  EXPECT_EQ(out.ns, recorded.ns) << "the replay waits for the moment the run ended";
+  EXPECT_EQ(out.message, "the recorded run ended here: the program ended with exit code 0");
+}
+
+TEST_F(RecordTest, ARecordingWithoutAnEndMarkStopsTheRunAtItsLastAnswer) {
+  // A crash: the file is left as last flushed, with no end mark.
+  std::vector<std::string> log;
+  std::vector<uint8_t> bytes = RecordRun([&] {
+    Reads(log);
+    RecordStop();
+  });
   hl::Reset();
   std::string error;
   ASSERT_TRUE(ReplayStartBytes("rec", bytes, error)) << error;
@@ -109,7 +132,62 @@ TEST_F(RecordTest, ARecordingThatEndsFirstStopsTheRun) {
   EXPECT_EQ(out.message, "the recording ended");
 }
 
+// Reads a little, then shows pages without asking the machine anything, as
+// the failure screen shakes in, then reads again and ends.
+void ReadsThenAnimation() {
+  TimeHundredths();
+  Status();
+  for (int page = 0; page < 200; ++page) MachineWaitRefresh();
+  TimeHundredths();
+  Halt(3);
+}
+
+TEST_F(RecordTest, AReplayEndsAtTheMomentAndOnThePageItsRunEnded) {
+  struct Case {
+    const char* name;
+    std::function<void()> end;  // scheduled at 500 ms, in the animation
+    int64_t untilMs;
+    const char* message;  // the replay's
+  };
+  const Case cases[] = {
+      {"the window closed", [] { hl::Close(); }, -1, "the recorded run ended here: the window was closed"},
+      {"cut off by the machine's time limit", nullptr, 500, "the recorded run was cut off here"},
+      {"the program's own exit", nullptr, -1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hl::Config config;
+    config.untilNs = c.untilMs < 0 ? -1 : hl::MsToNs(c.untilMs);
+    hl::Outcome recorded;
+    std::vector<uint8_t> bytes = RecordRun(
+        [&] {
+          if (c.end) hl::At(hl::MsToNs(500), c.end);
+          ReadsThenAnimation();
+        },
+        config, &recorded);
+    hl::Reset();
+    std::string error;
+    ASSERT_TRUE(ReplayStartBytes("rec", bytes, error)) << error;
+    hl::Outcome replayed = hl::Run(ReadsThenAnimation);
+    EXPECT_EQ(replayed.exited, recorded.exited);
+    EXPECT_EQ(replayed.code, recorded.code);
+    EXPECT_EQ(replayed.ns, recorded.ns) << "the same moment";
+    EXPECT_EQ(replayed.pages, recorded.pages) << "the same last page";
+    if (*c.message != '\0') {
+      EXPECT_EQ(replayed.message, c.message);
+    }
+  }
+}
+
 TEST_F(RecordTest, EqualAnswersInARowAreOneEntry) {
+  // The answers' bytes alone: the end mark's time grows with the run.
+  auto answerBytes = [&](const std::function<void()>& program) {
+    return RecordRun([&] {
+             program();
+             RecordStop();
+           })
+        .size();
+  };
   // Clock reads with other activity between them see the same tick again.
   auto sameTick = [](int reads) {
     return [reads] {
@@ -119,13 +197,13 @@ TEST_F(RecordTest, EqualAnswersInARowAreOneEntry) {
       }
     };
   };
-  size_t few = RecordRun(sameTick(40)).size();
-  size_t many = RecordRun(sameTick(100000)).size();
+  size_t few = answerBytes(sameTick(40));
+  size_t many = answerBytes(sameTick(100000));
   EXPECT_LE(many, few + 3) << "100000 reads of one tick take a count, not an entry each";
   // A wait on the clock reads one tick more each time: one entry too (within
   // the second between two flushes, which cut a run).
-  size_t shortWait = RecordRun([] { for (int i = 0; i < 3; ++i) TimeHundredths(); }).size();
-  size_t longWait = RecordRun([] { for (int i = 0; i < 18; ++i) TimeHundredths(); }).size();
+  size_t shortWait = answerBytes([] { for (int i = 0; i < 3; ++i) TimeHundredths(); });
+  size_t longWait = answerBytes([] { for (int i = 0; i < 18; ++i) TimeHundredths(); });
   EXPECT_EQ(longWait, shortWait);
 }
 
@@ -170,13 +248,13 @@ TEST_F(RecordTest, DamagedRecordingsNameTheFileTheByteAndTheFault) {
       {"sound", with(Body()), ""},
       {"empty file", {}, "rec: byte 0: not a Plant Guard recording"},
       {"wrong magic", changed(1, 'X'), "rec: byte 0: not a Plant Guard recording"},
-      {"newer format", changed(8, 2), "rec: byte 8: made by a newer Plant Guard (format 2; this one reads up to 1)"},
+      {"newer format", changed(8, 3), "rec: byte 8: made by a newer Plant Guard (format 3; this one reads up to 2)"},
       {"format 0", changed(8, 0), "rec: byte 8: format version 0 is not a recording format"},
       {"header cut in the seed", cut(13), "rec: byte 10: the header is cut short"},
       {"version text too long", changed(9, 200), "rec: byte 9: the game's version is garbled"},
       {"entry cut short", cut(H + 7), "rec: byte 25: an entry cut short or garbled"},
       {"mouse entry cut short", cut(H + 4), "rec: byte 21: an entry cut short or garbled"},
-      {"unknown kind", changed(H + 5, 0x07), "rec: byte 24: an entry of unknown kind 7"},
+      {"an end mark in format 1: unknown kind", changed(H + 5, 0x07), "rec: byte 24: an entry of unknown kind 7"},
       {"kind 0", changed(H, 0x00), "rec: byte 19: an entry of unknown kind 0"},
       {"an answer the program did not ask for", changed(H, 0x03),
        "rec: byte 19: the program asks for a clock read here, but the recording holds a look at the keyboard"},
@@ -208,6 +286,52 @@ TEST_F(RecordTest, DamagedRecordingsNameTheFileTheByteAndTheFault) {
     } else {
       EXPECT_EQ(out.code, 2) << "a damaged recording ends the program with status 2";
       EXPECT_EQ(out.message, c.error);
+    }
+  }
+}
+
+TEST_F(RecordTest, EndMarksOfFormatTwo) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> end;  // after Body()
+    const char* message;      // when the program asks a fifth answer
+  };
+  // Closed (2), code 0, at 1 s.
+  const std::vector<uint8_t> closed = {0x07, 2, 0, 0x80, 0x94, 0xEB, 0xDC, 0x03};
+  auto then = [&](std::vector<uint8_t> more) {
+    std::vector<uint8_t> all = closed;
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+  };
+  const Case cases[] = {
+      {"the window closed at 1 s", closed, "the recorded run ended here: the window was closed"},
+      {"the program's exit with code 7", {0x07, 1, 7, 0}, "the recorded run ended here: the program ended with exit code 7"},
+      {"cut off", {0x07, 3, 0, 0}, "the recorded run was cut off here"},
+      {"no end mark: a crash", {}, "the recording ended"},
+      {"an end of no known kind", {0x07, 0, 0, 0}, "rec: byte 27: an entry cut short or garbled"},
+      {"an end of a kind too large", {0x07, 4, 0, 0}, "rec: byte 27: an entry cut short or garbled"},
+      {"an end mark with a count", {0x0F, 2, 0, 0}, "rec: byte 27: an entry cut short or garbled"},
+      {"an end mark cut short", {0x07, 2, 0}, "rec: byte 27: an entry cut short or garbled"},
+      {"bytes after the end mark", then({0x01, 0x01}), "rec: byte 35: bytes after the end of the run"},
+      {"a second end mark", then(closed), "rec: byte 35: bytes after the end of the run"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> bytes = Header();
+    bytes[8] = 2;
+    std::vector<uint8_t> body = Body();
+    bytes.insert(bytes.end(), body.begin(), body.end());
+    bytes.insert(bytes.end(), c.end.begin(), c.end.end());
+    hl::Reset();
+    std::string error;
+    ASSERT_TRUE(ReplayStartBytes("rec", bytes, error)) << error;
+    hl::Outcome out = hl::Run([] {
+      FourReads();
+      TimeHundredths();
+    });
+    EXPECT_EQ(out.message, c.message);
+    if (c.end == closed) {
+      EXPECT_EQ(out.ns, 1000000000) << "the replay waits for the moment the run ended";
     }
   }
 }

@@ -108,6 +108,22 @@ TEST_F(PlatformTest, MouseMoveIsKeptInsideRangesAndAsksTheHostToFollow) {
   EXPECT_FALSE(MouseTakeWarp(x, y));
 }
 
+TEST_F(PlatformTest, MouseResetCentresThePointerAndAsksTheHostToFollow) {
+  Call(7, 2, 100);
+  Call(8, 2, 50);
+  MouseHostMotion(10, 20);
+  Call(0);
+  MouseRegisters r = Call(3);
+  EXPECT_EQ(r.cx, 320) << "the middle of the reset range 0..639";
+  EXPECT_EQ(r.dx, 100) << "the middle of the reset range 0..199";
+  int x = 0, y = 0;
+  ASSERT_TRUE(MouseTakeWarp(x, y)) << "the host pointer is moved to the driver's";
+  EXPECT_EQ(x, 320);
+  EXPECT_EQ(y, 100);
+  MouseHostMotion(700, 300);
+  EXPECT_EQ(Call(3).cx, 639) << "the ranges are the reset ones again";
+}
+
 TEST_F(PlatformTest, MouseVisibilityCountAndButtons) {
   Call(0);
   EXPECT_EQ(MouseVisibility(), -1);
@@ -117,7 +133,7 @@ TEST_F(PlatformTest, MouseVisibilityCountAndButtons) {
   Call(1);
   Call(1);
   EXPECT_EQ(MouseVisibility(), 0);  // never above shown
-  MouseHostButtons(3);
+  hl::SetButtons(3);
   EXPECT_EQ(Call(3).bx, 3);
 }
 
@@ -138,16 +154,22 @@ TEST_F(PlatformTest, APressReadsDownUntilTheTickOfItsFirstReportHasPassed) {
       {"a tap between frames is seen by both reads of the next frame", "?0 ?0 | 1 0 ?1 ?1 | ?0 ?0"},
       {"the same for the right button", "?0 | 2 0 ?2 ?2 | ?0 ?0"},
       {"let go between the door read and the shot read", "1 ?1 0 ?1 | ?0"},
-      {"a tap seen late is held from its first report", "1 0 | | ?1 ?1 | ?0"},
+      {"a tap read in the next tick is held from its first report", "1 0 | ?1 ?1 | ?0"},
       {"a hold ends at its release once its tick has passed", "1 ?1 | ?1 | 0 ?0 ?0"},
       {"two taps between frames read as one press", "1 0 1 0 ?1 ?1 | ?0"},
       {"a tap of one button while the other is held", "2 ?2 | 3 2 ?3 ?3 | ?2 0 ?0"},
       {"a tap of each button", "1 0 2 0 ?3 | ?0"},
+      {"a tap two ticks before the next read is never reported", "?0 | 1 0 | | ?0 ?0 | ?0"},
+      {"a tap during a pause, many ticks without a read, is never reported", "?0 | 1 0 | | | | | | ?0 | ?0"},
+      {"a right tap during a pause is never reported", "?0 | 2 0 | | | ?0"},
+      {"a tap of each button while no frame reads", "1 0 | 2 0 | | ?0"},
+      {"of two taps only the fresh one counts", "1 0 | | | 2 0 ?2 | ?0"},
+      {"a press held through a pause reads down for its tick", "1 | | | ?1 0 ?1 | ?0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Call(0);
-    MouseHostButtons(0);
+    hl::SetButtons(0);
     NextTick();
     std::istringstream steps(c.steps);
     std::string step;
@@ -157,7 +179,7 @@ TEST_F(PlatformTest, APressReadsDownUntilTheTickOfItsFirstReportHasPassed) {
       } else if (step[0] == '?') {
         EXPECT_EQ(Call(3).bx, std::stoi(step.substr(1))) << "step " << n;
       } else {
-        MouseHostButtons(static_cast<uint16_t>(std::stoi(step)));
+        hl::SetButtons(static_cast<uint16_t>(std::stoi(step)));
         EXPECT_EQ(MouseDriverButtons(), std::stoi(step)) << "the host's buttons themselves are not latched";
       }
     }
@@ -173,9 +195,10 @@ TEST_F(PlatformTest, KeyBufferHoldsFifteenKeysAndDropsTheRest) {
   EXPECT_FALSE(BiosKeyAvailable());
 }
 
-TEST_F(PlatformTest, HundredthsAdvanceInStepsOfFiveOrSixAndReadsNeverRepeat) {
+TEST_F(PlatformTest, HundredthsAdvanceInStepsOfFiveOrSixInABusyWait) {
   std::set<int> steps;
   int last = TimeHundredths();
+  EXPECT_EQ(TimeHundredths(), last) << "a second look sees the same tick: it may end a wait of nothing";
   int64_t before = hl::NowNs();
   for (int i = 0; i < 200; ++i) {
     int now = TimeHundredths();
@@ -253,14 +276,39 @@ TEST_F(PlatformTest, FilesOpenWithEitherSeparator) {
     EXPECT_EQ(FileSize(f), 5);
     char buf[8] = {};
     EXPECT_TRUE(FileSeek(f, 3));
-    EXPECT_EQ(FileRead(f, buf, 8), 2u);
+    uint32_t got = 0;
+    EXPECT_TRUE(FileRead(f, buf, 8, got));
+    EXPECT_EQ(got, 2u);
     EXPECT_STREQ(buf, "lo");
+    EXPECT_TRUE(FileRead(f, buf, 8, got)) << "the end of the file is no error";
+    EXPECT_EQ(got, 0u);
     EXPECT_TRUE(FileClose(f));
   }
   EXPECT_EQ(FileOpen("images\\missing.obr"), NoFile);
   EXPECT_EQ(FileOpen("nodir\\a.obr"), NoFile);
+  EXPECT_EQ(FileOpen("images"), NoFile) << "a directory is no file";
   EXPECT_EQ(OpenFileCount(), 0);
   EXPECT_FALSE(FileClose(42));
+  uint32_t got = 7;
+  EXPECT_FALSE(FileRead(42, nullptr, 1, got)) << "no read through a handle that is not open";
+  EXPECT_EQ(got, 0u);
+
+  // A bad sector at byte 3: reads before it deliver, a read that reaches it
+  // fails, unlike the end of the file.
+  FileBadSector("images/a.obr", 3);
+  FileHandle f = FileOpen("images\\a.obr");
+  ASSERT_NE(f, NoFile);
+  char buf[8] = {};
+  EXPECT_TRUE(FileRead(f, buf, 3, got));
+  EXPECT_EQ(got, 3u);
+  EXPECT_FALSE(FileRead(f, buf, 1, got));
+  EXPECT_EQ(got, 0u);
+  EXPECT_TRUE(FileClose(f));
+  FileBadSector("", 0);
+  f = FileOpen("images\\a.obr");
+  EXPECT_TRUE(FileRead(f, buf, 8, got)) << "the disk mended";
+  EXPECT_EQ(got, 5u);
+  EXPECT_TRUE(FileClose(f));
   std::filesystem::remove_all(dir);
 }
 
@@ -285,6 +333,8 @@ TEST_F(PlatformTest, TheClockKeepsCountingAfterHoursOfVirtualTime) {
     EXPECT_EQ(TimeOfDayTicks(), 786520u + 196630u);
     uint32_t before = TimeOfDayTicks();
     TimeHundredths();
+    TimeHundredths();
+    EXPECT_EQ(TimeOfDayTicks(), before) << "a second look may end a wait of nothing";
     TimeHundredths();  // a busy wait: the next tick
     EXPECT_EQ(TimeOfDayTicks(), before + 1);
   });

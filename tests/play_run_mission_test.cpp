@@ -58,12 +58,13 @@ TEST_F(RunMissionTest, AWinInTheFrameTheClockRunsOut) {
 
 TEST_F(RunMissionTest, AZeroLengthClickBetweenFramesShootsOnce) {
   // The door step reads the buttons before the shot step in the same frame:
-  // both must see a press that was already let go.
+  // both must see a press that was already let go. The fade-in takes about
+  // 1.15 s: the tap comes in play.
   PrepareMission(20, 2, 1, {Child});
   PlacePerson(1, Saboteur, 100, 2);
   MoveMouse(130, 140);
   SkipBriefing = 1;
-  At(MsToNs(300), [] {
+  At(MsToNs(1500), [] {
     SetButtons(1);
     SetButtons(0);
   });

@@ -47,6 +47,8 @@ TEST(SdlPressCode, KeysWithTheirOwnCodes) {
       {SDLK_a, KMOD_LCTRL, 0x1E01},       {SDLK_z, KMOD_RCTRL | KMOD_LSHIFT, 0x2C1A},
       {SDLK_p, KMOD_LCTRL, 0x1910},       {SDLK_a, KMOD_LALT, 0x1E00},       {SDLK_q, KMOD_RALT, 0x1000},
       {SDLK_1, KMOD_LALT, 120 << 8},      {SDLK_EQUALS, KMOD_LALT, 131 << 8},
+      // Ctrl with Enter: line feed; with Backspace: delete.
+      {SDLK_RETURN, KMOD_LCTRL, 0x1C0A},  {SDLK_BACKSPACE, KMOD_RCTRL, 0x0E7F},
       // Ctrl or Alt with a key the BIOS has no code for: 0 and the key's.
       {SDLK_1, KMOD_LCTRL, 2 << 8},       {SDLK_SPACE, KMOD_LALT, 57 << 8},  {SDLK_SLASH, KMOD_LCTRL, 53 << 8},
   };

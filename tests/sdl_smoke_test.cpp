@@ -462,8 +462,8 @@ TEST_F(SdlRecord, AGameRecordedInTheWindowReplaysToTheSamePictures) {
   const std::string rec = (Work() / "game.pgr").string();
   const std::string data = " --data " + gameDir_;
   std::string out = Shell(std::string(headless) + " --replay " + rec + data);
-  ASSERT_EQ(out.rfind("stopped at ", 0), 0u) << out;
-  const int end = std::atoi(out.c_str() + 11);
+  ASSERT_EQ(out.rfind("exit 0 at ", 0), 0u) << "the replay ends where the window was closed: " << out;
+  const int end = std::atoi(out.c_str() + 10);
   const int first = std::max(0, end - 8000);
   std::string snaps;
   for (int ms = first; ms <= end; ms += 10)

@@ -59,6 +59,8 @@ TEST(WebPressCode, CtrlAndAltWithLetters) {
   const Press cases[] = {
       {"KeyA", "a", true, false, 0x1E01}, {"KeyZ", "z", true, false, 0x2C1A}, {"KeyP", "P", true, false, 0x1910},
       {"KeyA", "a", false, true, 0x1E00}, {"KeyQ", "q", false, true, 0x1000},
+      // Ctrl with Enter: line feed; with Backspace: delete.
+      {"Enter", "Enter", true, false, 0x1C0A}, {"Backspace", "Backspace", true, false, 0x0E7F},
       // Other keys with Ctrl or Alt: their scan code alone.
       {"Digit5", "5", true, false, 6 << 8}, {"Enter", "Enter", false, true, 28 << 8},
   };

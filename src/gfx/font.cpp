@@ -16,7 +16,11 @@ void LoadFont(std::string_view name) {
   // Read into a staging record, so a short file leaves the loaded font whole
   // until the program ends.
   static Font incoming;
-  const uint32_t got = platform::FileRead(file, &incoming, FontFileBytes);
+  uint32_t got = 0;
+  if (!platform::FileRead(file, &incoming, FontFileBytes, got)) {
+    platform::FileClose(file);
+    platform::RunError(100, "disk read error: reading " + path);
+  }
   if (got != FontFileBytes) {
     platform::FileClose(file);
     platform::RunError(100, "disk read error: font file " + path + " is shorter than 12566 bytes");

@@ -46,8 +46,8 @@ inline void FillRun(uint8_t* d, uint8_t b, uint32_t n) {
 // onto DrawPage at (x, y): rows of width pixels, top to bottom, from row y up
 // to endRow (or the page's last row, the last that can receive a pixel). A
 // run that reaches past the end of a row goes on at the start of the next.
-// Only pixels that fall on the page are written.
-void DecodeImage(platform::FileHandle file, int16_t x, int16_t y, uint16_t width, int32_t endRow) {
+// Only pixels that fall on the page are written. False when a read failed.
+bool DecodeImage(platform::FileHandle file, int16_t x, int16_t y, uint16_t width, int32_t endRow) {
   // Locals throughout: a pixel store may alias any global.
   uint8_t* const page = DrawPage;
   const int32_t w = width;
@@ -82,22 +82,23 @@ void DecodeImage(platform::FileHandle file, int16_t x, int16_t y, uint16_t width
     }
     return true;
   };
-  if (row >= last) return;
+  if (row >= last) return true;
   enterRow();
   uint8_t runCount = 0;  // a run whose byte is in the next block; 0 = none
   for (;;) {
-    const uint32_t delivered = platform::FileRead(file, Buffer, BufferBytes);
-    if (delivered == 0) return;
+    uint32_t delivered = 0;
+    if (!platform::FileRead(file, Buffer, BufferBytes, delivered)) return false;
+    if (delivered == 0) return true;
     uint32_t next = 0;
     if (runCount > 0) {
-      if (!run(Buffer[next++], runCount)) return;
+      if (!run(Buffer[next++], runCount)) return true;
       runCount = 0;
     }
     while (next < delivered) {
       const uint8_t b = Buffer[next++];
       if (b < 192) {
         if (static_cast<uint32_t>(column - first) < span) page[base + column] = b;
-        if (++column == w && !nextRow()) return;
+        if (++column == w && !nextRow()) return true;
         continue;
       }
       // A run: its count, then its byte. A count of 0 leaves no run pending,
@@ -115,7 +116,7 @@ void DecodeImage(platform::FileHandle file, int16_t x, int16_t y, uint16_t width
         column += count;
         continue;
       }
-      if (!run(value, count)) return;
+      if (!run(value, count)) return true;
     }
   }
 }
@@ -143,7 +144,8 @@ void LoadPicture(int16_t x, int16_t y, std::string_view name) {
   const platform::FileHandle file = platform::FileOpen(std::string(name));
   if (file == platform::NoFile) return;
 
-  const uint32_t headerRead = platform::FileRead(file, Buffer, HeaderBytes);
+  uint32_t headerRead = 0;
+  if (!platform::FileRead(file, Buffer, HeaderBytes, headerRead)) IoError(file, name, "header of");
   if (headerRead < HeaderBytes || Buffer[0] != 10 || Buffer[3] != 8) {
     if (!platform::FileClose(file)) IoError(file, name, "closing");
     return;
@@ -152,14 +154,16 @@ void LoadPicture(int16_t x, int16_t y, std::string_view name) {
   const uint16_t width = static_cast<uint16_t>(word(8) - word(4) + 1);
   const uint16_t height = static_cast<uint16_t>(word(10) - word(6) + 1);
 
-  DecodeImage(file, x, y, width, int32_t{y} + (width == 0 ? 0 : height));
+  if (!DecodeImage(file, x, y, width, int32_t{y} + (width == 0 ? 0 : height))) IoError(file, name, "image data of");
 
   // The palette block: the last 769 bytes of the file, read exactly.
   const int32_t size = platform::FileSize(file);
   if (size < 0) IoError(file, name, "size of");
   if (static_cast<uint32_t>(size) < PaletteBlockBytes) IoError(file, name, "palette block of");
   if (!platform::FileSeek(file, static_cast<uint32_t>(size) - PaletteBlockBytes)) IoError(file, name, "seeking");
-  if (platform::FileRead(file, Buffer, PaletteBlockBytes) != PaletteBlockBytes) IoError(file, name, "palette block of");
+  uint32_t paletteRead = 0;
+  if (!platform::FileRead(file, Buffer, PaletteBlockBytes, paletteRead) || paletteRead != PaletteBlockBytes)
+    IoError(file, name, "palette block of");
   const bool marked = Buffer[0] == PaletteMarker;
   platform::DacSetWriteIndex(0);
   for (uint32_t i = 1; i < PaletteBlockBytes; ++i)

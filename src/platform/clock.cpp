@@ -8,6 +8,7 @@ namespace platform {
 namespace {
 uint32_t LastTicksRead = 0xFFFFFFFF;
 uint32_t ActivityAtLastRead = 0;
+bool LastReadAgain = false;  // the last read saw the tick of the read before it
 }
 
 uint8_t HundredthsOfTicks(uint32_t ticks) {
@@ -19,12 +20,17 @@ uint8_t HundredthsOfTicks(uint32_t ticks) {
 namespace {
 uint32_t ReadTicks() {
   uint32_t ticks = MachineTicks();
-  // Two reads in a row that see the same tick: the program is waiting for
-  // the clock, so let the machine idle until the next tick.
-  while (ticks == LastTicksRead && ActivityCount() == ActivityAtLastRead) {
-    MachineIdle(IdleReason::Clock);
-    ticks = MachineTicks();
+  // A second look at the same tick may end a wait of nothing; from the third
+  // in a row the program is waiting for the clock, so the machine idles until
+  // the next tick.
+  const bool again = ticks == LastTicksRead && ActivityCount() == ActivityAtLastRead;
+  if (again && LastReadAgain) {
+    while (ticks == LastTicksRead && ActivityCount() == ActivityAtLastRead) {
+      MachineIdle(IdleReason::Clock);
+      ticks = MachineTicks();
+    }
   }
+  LastReadAgain = again;
   return ticks;
 }
 }  // namespace
@@ -40,6 +46,7 @@ uint8_t TimeHundredths() {
 void ClockReset() {
   LastTicksRead = 0xFFFFFFFF;
   ActivityAtLastRead = ActivityCount();
+  LastReadAgain = false;
 }
 
 uint32_t TimeOfDayTicks() { return MachineTicks() % TicksPerDay; }

@@ -8,10 +8,11 @@ namespace platform {
 inline constexpr uint32_t TicksPerDay = 1573040;
 
 // The hundredths-of-a-second field (0..99) of the time of day, derived from
-// the tick count as DOS does, so it advances in steps of 5 or 6. A read that
-// follows another read with nothing else in between, and would see the same
-// value, lets the machine idle until the next tick (the game only reads the
-// clock in busy waits).
+// the tick count as DOS does, so it advances in steps of 5 or 6. The game
+// only reads the clock in busy waits: the third read in a row of the same
+// tick, with nothing else in between, lets the machine idle until the next
+// tick. The second does not, so a wait of 0, which reads the clock twice,
+// returns at once.
 uint8_t TimeHundredths();
 // Ticks since midnight, for seeding the random generator.
 uint32_t TimeOfDayTicks();

@@ -27,10 +27,16 @@ int64_t MachineNs();
 // Idles until the machine's time reaches ns; at once if it already has. A
 // replay waits so to give each answer no earlier than it was first given.
 void MachineWaitUntil(int64_t ns);
-// A replay has no answer left for the program: the headless machine stops
-// the run as when its input runs out; the window keeps its last page until
-// it is closed or Escape is pressed.
+// A replay has reached the moment its run ended (ReplayEnding), or, for a
+// recording without an end mark, has no answer left for the program: the
+// headless machine ends the run as the recorded one ended (or stops it, as
+// when its input runs out); the window says how the run ended and keeps its
+// last page until it is closed or Escape is pressed.
 [[noreturn]] void MachineReplayEnded();
+// A replay has given the last answer of a recording whose run ended at ns of
+// the machine's time: the machine calls MachineReplayEnded once its time
+// reaches ns, whatever the program is doing then.
+void MachineReplayEndsAt(int64_t ns);
 // Ends the program: code 0 for a normal end, otherwise a run-time error whose
 // message is given.
 [[noreturn]] void MachineExit(int code, const std::string& message);

@@ -13,10 +13,11 @@ constexpr int ButtonCount = 2;
 struct Driver {
   int hostX = 320, hostY = 100;  // where the host pointer is, in page pixels
   uint16_t buttons = 0;
-  // A press not yet reported, and reported presses held down until the tick
-  // of their first report has passed: a click between two frames is seen by
-  // every read of the next frame.
+  // A press not yet reported, with the tick it was made in, and reported
+  // presses held down until the tick of their first report has passed: a
+  // click between two frames is seen by every read of the next frame.
   uint16_t unseen = 0;
+  uint32_t pressTick[ButtonCount] = {};
   uint16_t latched = 0;
   uint32_t latchTick[ButtonCount] = {};
   int minX = 0, maxX = 639, minY = 0, maxY = 199;
@@ -35,7 +36,11 @@ uint16_t ReportButtons() {
     for (int b = 0; b < ButtonCount; ++b) {
       uint16_t bit = static_cast<uint16_t>(1 << b);
       if ((State.latched & bit) != 0 && State.latchTick[b] != now) State.latched &= ~bit;
-      if ((State.unseen & bit) != 0) {
+      // Frames read the mouse every tick: a press older than that was made
+      // while the program was not looking, and is no click for it now unless
+      // the button is still held.
+      const bool fresh = static_cast<int32_t>(now - State.pressTick[b]) <= 1;
+      if ((State.unseen & bit) != 0 && (fresh || (State.buttons & bit) != 0)) {
         State.latched |= bit;
         State.latchTick[b] = now;
       }
@@ -53,6 +58,17 @@ void SetRange(int& lo, int& hi, int& pos, uint16_t a, uint16_t b) {
 }
 
 MouseRegisters Reported;  // the last status given
+
+// A driver just started, its pointer at x, y. The buttons are physical: held
+// ones stay held.
+void Fresh(int x, int y) {
+  const uint16_t buttons = State.buttons;
+  State = Driver{};
+  State.buttons = buttons;
+  State.hostX = x;
+  State.hostY = y;
+  Reported = {3, State.buttons, static_cast<uint16_t>(ReportX()), static_cast<uint16_t>(ReportY())};
+}
 
 // A replay answers the status from the recording, which must be one this
 // driver could give now.
@@ -74,7 +90,9 @@ void MouseInterrupt(MouseRegisters& regs) {
   }
   switch (function) {
     case 0:
-      MouseDriverReset();
+      // The driver's pointer starts centred, and the host's follows it there.
+      Fresh(320, 100);
+      State.warped = true;
       regs.ax = 0xFFFF;
       regs.bx = 2;
       break;
@@ -114,8 +132,11 @@ void MouseHostMotion(int x, int y) {
   State.hostX = x;
   State.hostY = y;
 }
-void MouseHostButtons(uint16_t buttons) {
-  State.unseen |= buttons & ~State.buttons & ((1 << ButtonCount) - 1);
+void MouseHostButtons(uint16_t buttons, uint32_t ticks) {
+  const uint16_t pressed = buttons & ~State.buttons & ((1 << ButtonCount) - 1);
+  for (int b = 0; b < ButtonCount; ++b)
+    if ((pressed & (1 << b)) != 0) State.pressTick[b] = ticks;
+  State.unseen |= pressed;
   State.buttons = buttons;
 }
 int MouseDriverX() { return ReportX(); }
@@ -133,15 +154,6 @@ bool MouseTakeWarp(int& x, int& y) {
   return true;
 }
 
-void MouseDriverReset() {
-  uint16_t buttons = State.buttons;
-  int x = State.hostX, y = State.hostY;
-  State = Driver{};
-  // The host pointer and buttons are physical: a reset does not move them.
-  State.buttons = buttons;
-  State.hostX = x;
-  State.hostY = y;
-  Reported = {3, State.buttons, static_cast<uint16_t>(ReportX()), static_cast<uint16_t>(ReportY())};
-}
+void MouseDriverReset() { Fresh(State.hostX, State.hostY); }
 
 }  // namespace platform

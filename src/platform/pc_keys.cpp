@@ -42,6 +42,8 @@ std::optional<uint16_t> PressKeyCode(uint8_t scan, char character, KeyShift shif
   switch (shift) {
     case KeyShift::Ctrl:
       if (character >= 'a' && character <= 'z') return KeyCtrlLetter(character);
+      if (scan == 28) return PcKey(scan, 10);   // Enter: line feed
+      if (scan == 14) return PcKey(scan, 127);  // Backspace: delete
       return PcKey(scan, 0);
     case KeyShift::Alt:
       if (uint16_t code = KeyAltOf(character)) return code;

@@ -92,8 +92,9 @@ constexpr uint16_t KeyAltOf(char c) {
 //  - Ctrl with a letter: its control character 1..26 (KeyCtrlLetter);
 //  - Alt with a letter or a top-row key: no character and a scan code
 //    (KeyAltOf);
-//  - Enter, Escape, Backspace and Tab: with their characters; with Ctrl or
-//    Alt, 0 and their scan codes;
+//  - Enter, Escape, Backspace and Tab: with their characters; with Ctrl,
+//    Enter gives 10 (line feed) and Backspace 127 (delete); otherwise with
+//    Ctrl or Alt, 0 and their scan codes;
 //  - a character typed without Ctrl or Alt: that character with the scan code
 //    of the US key that types it (KeyOfChar);
 //  - any other key: 0 and its scan code.

@@ -22,7 +22,7 @@ constexpr size_t MaxRecordingBytes = size_t{1} << 30;
 // Far beyond any run (about 146 years): keeps the sums of steps inside int64.
 constexpr uint64_t MaxWakeNs = uint64_t{1} << 62;
 
-enum class Kind : uint8_t { Clock = 1, Mouse = 2, NoKey = 3, KeyWaiting = 4, Key = 5, Wake = 6 };
+enum class Kind : uint8_t { Clock = 1, Mouse = 2, NoKey = 3, KeyWaiting = 4, Key = 5, Wake = 6, End = 7 };
 
 const char* KindName(Kind kind) {
   switch (kind) {
@@ -37,6 +37,8 @@ const char* KindName(Kind kind) {
       return "a key taken";
     case Kind::Wake:
       return "a wait for input";
+    case Kind::End:
+      return "the end of the run";
   }
   return "?";
 }
@@ -117,6 +119,7 @@ void EmitRun() {
       break;
     case Kind::NoKey:
     case Kind::KeyWaiting:
+    case Kind::End:
       break;
   }
   RunCount = 0;
@@ -150,10 +153,14 @@ void Put(const Answer& answer) {
 bool In = false;
 std::string InName;
 std::vector<uint8_t> Data;
+uint8_t Format = RecordFormatVersion;
 size_t Pos = 0;
 size_t EntryAt = 0;  // offset of the entry being handed out
 Answer Current;
 uint64_t CurrentLeft = 0;
+bool HaveEnding = false;  // the recording closes with an end mark
+RunEnding Ending;
+size_t EndAt = 0;  // the end mark's offset
 
 // Reads one LEB128 number of at most `bits` bits; false when cut short or too large.
 bool TakeNumber(uint64_t& v, int bits) {
@@ -173,50 +180,78 @@ bool TakeNumber(uint64_t& v, int bits) {
   MachineExit(2, InName + ": byte " + std::to_string(at) + ": " + what);
 }
 
+// One entry as stored: its kind, count and numbers.
+struct Entry {
+  Kind kind = Kind::Clock;
+  uint64_t count = 0;
+  uint64_t a = 0, b = 0, c = 0;
+};
+
+// Takes the entry at Pos (there is one); false with what is wrong when it is
+// of a kind this format lacks, or cut short or garbled.
+bool TakeEntry(Entry& entry, std::string& what) {
+  uint8_t tag = Data[Pos++];
+  uint8_t kind = tag & 7;
+  const Kind last = Format >= 2 ? Kind::End : Kind::Wake;
+  if (kind < static_cast<uint8_t>(Kind::Clock) || kind > static_cast<uint8_t>(last)) {
+    what = "an entry of unknown kind " + std::to_string(kind);
+    return false;
+  }
+  entry = Entry{static_cast<Kind>(kind), (tag >> 3) + 1u};
+  what = "an entry cut short or garbled";
+  uint64_t more = 0;
+  if (entry.count == 32 && !TakeNumber(more, 32)) return false;
+  entry.count += more;
+  switch (entry.kind) {
+    case Kind::Clock:
+      return TakeNumber(entry.a, 32);
+    case Kind::Key:
+      return TakeNumber(entry.a, 16);
+    case Kind::Wake:
+      return TakeNumber(entry.a, 62);
+    case Kind::Mouse:
+      return TakeNumber(entry.a, 20) && TakeNumber(entry.b, 18);
+    case Kind::NoKey:
+    case Kind::KeyWaiting:
+      return true;
+    case Kind::End:
+      // How (1..3), the exit code, the time in ns.
+      return entry.count == 1 && TakeNumber(entry.a, 2) && entry.a >= 1 && TakeNumber(entry.b, 8) &&
+             TakeNumber(entry.c, 62);
+  }
+  return false;
+}
+
 void Decode() {
   EntryAt = Pos;
   if (Pos >= Data.size()) MachineReplayEnded();
-  uint8_t tag = Data[Pos++];
-  uint8_t kind = tag & 7;
-  if (kind < static_cast<uint8_t>(Kind::Clock) || kind > static_cast<uint8_t>(Kind::Wake))
-    Damaged(EntryAt, "an entry of unknown kind " + std::to_string(kind));
-  Current = Answer{static_cast<Kind>(kind)};
-  uint64_t count = (tag >> 3) + 1u;
-  uint64_t more = 0;
-  if (count == 32 && !TakeNumber(more, 32)) Damaged(EntryAt, "an entry cut short or garbled");
-  count += more;
-  uint64_t a = 0, b = 0;
-  bool ok = true;
-  switch (Current.kind) {
+  Entry entry;
+  std::string what;
+  if (!TakeEntry(entry, what)) Damaged(EntryAt, what);
+  Current = Answer{entry.kind};
+  switch (entry.kind) {
     case Kind::Clock:
-      ok = TakeNumber(a, 32);
-      Current.a = static_cast<int64_t>(a);
-      break;
     case Kind::Key:
-      ok = TakeNumber(a, 16);
-      Current.a = static_cast<int64_t>(a);
-      break;
     case Kind::Wake:
-      ok = TakeNumber(a, 62);
-      Current.a = static_cast<int64_t>(a);
+      Current.a = static_cast<int64_t>(entry.a);
       break;
-    case Kind::Mouse: {
-      ok = TakeNumber(a, 20) && TakeNumber(b, 18);
-      Current.a = LastMouseX + UnZigZag(a >> 2);
-      Current.b = LastMouseY + UnZigZag(b);
-      Current.c = static_cast<int64_t>(a & 3);
-      if (ok && (Current.a < INT16_MIN || Current.a > INT16_MAX || Current.b < INT16_MIN || Current.b > INT16_MAX))
+    case Kind::Mouse:
+      Current.a = LastMouseX + UnZigZag(entry.a >> 2);
+      Current.b = LastMouseY + UnZigZag(entry.b);
+      Current.c = static_cast<int64_t>(entry.a & 3);
+      if (Current.a < INT16_MIN || Current.a > INT16_MAX || Current.b < INT16_MIN || Current.b > INT16_MAX)
         Damaged(EntryAt, "a mouse position out of range");
       LastMouseX = Current.a;
       LastMouseY = Current.b;
       break;
-    }
     case Kind::NoKey:
     case Kind::KeyWaiting:
       break;
+    case Kind::End:
+      if (Pos != Data.size()) Damaged(Pos, "bytes after the end of the run");
+      break;
   }
-  if (!ok) Damaged(EntryAt, "an entry cut short or garbled");
-  CurrentLeft = count;
+  CurrentLeft = entry.count;
 }
 
 const Answer& Peek() {
@@ -224,13 +259,45 @@ const Answer& Peek() {
   return Current;
 }
 
-const Answer& Next(Kind want) {
-  const Answer& answer = Peek();
+Answer Next(Kind want) {
+  const Answer answer = Peek();
+  if (answer.kind == Kind::End) {
+    // The run ended while the program waited for this answer.
+    MachineWaitUntil(Ending.ns);
+    MachineReplayEnded();
+  }
   if (!SameQuestion(answer.kind, want))
     Damaged(EntryAt, std::string("the program asks for ") + KindName(want) + " here, but the recording holds " +
                          KindName(answer.kind));
   --CurrentLeft;
   return answer;
+}
+
+// Whether the entries from Pos on close with a sound end mark, and if so
+// which and where. Damage on the way is left for the replay to meet where it
+// lies.
+bool FindEnding(RunEnding& ending, size_t& at) {
+  const size_t start = Pos;
+  Entry entry;
+  std::string what;
+  bool found = false;
+  while (Pos < Data.size()) {
+    at = Pos;
+    if (!TakeEntry(entry, what)) break;
+    if (entry.kind != Kind::End) continue;
+    found = Pos == Data.size();
+    ending = {static_cast<RunEnd>(entry.a), static_cast<int>(entry.b), static_cast<int64_t>(entry.c)};
+    break;
+  }
+  Pos = start;
+  return found;
+}
+
+// Once the last answer has been given, the replay ends at the moment the run
+// did, whatever the program does until then. Not before: answers may be
+// given at that very moment.
+void AfterAnswer() {
+  if (HaveEnding && CurrentLeft == 0 && Pos == EndAt) MachineReplayEndsAt(Ending.ns);
 }
 
 uint32_t TakeLe32() {
@@ -313,9 +380,12 @@ bool ReplayStartBytes(const std::string& name, std::vector<uint8_t> bytes, std::
   StartTicks = LastClock = TakeLe32();
   LastMouseX = LastMouseY = LastWakeNs = 0;
   InName = name;
+  Format = format;
   CurrentLeft = 0;
   EntryAt = Pos;
   In = true;
+  HaveEnding = FindEnding(Ending, EndAt);
+  AfterAnswer();
   return true;
 }
 
@@ -330,6 +400,34 @@ void RecordStop() {
   In = false;
   Data.clear();
   CurrentLeft = 0;
+  HaveEnding = false;
+}
+
+void RecordEnd(RunEnd how, int code) {
+  if (!Recording()) return;
+  EmitRun();
+  Buffer.push_back(static_cast<uint8_t>(Kind::End));
+  PutNumber(Buffer, static_cast<uint8_t>(how));
+  PutNumber(Buffer, static_cast<uint8_t>(code));
+  PutNumber(Buffer, static_cast<uint64_t>(MachineNs()));
+  RecordStop();
+}
+
+bool ReplayEnding(RunEnding& ending) {
+  if (HaveEnding) ending = Ending;
+  return HaveEnding;
+}
+
+std::string RunEndText(const RunEnding& ending) {
+  switch (ending.how) {
+    case RunEnd::Exit:
+      return "the program ended with exit code " + std::to_string(ending.code);
+    case RunEnd::Closed:
+      return "the window was closed";
+    case RunEnd::CutOff:
+      return "the run was cut off";
+  }
+  return "?";
 }
 
 bool Recording() { return Out != nullptr; }
@@ -345,11 +443,12 @@ uint32_t RecordClock(uint32_t ticks) {
 }
 
 uint32_t ReplayClock() {
-  const Answer& answer = Next(Kind::Clock);
+  const Answer answer = Next(Kind::Clock);
   uint64_t ticks = uint64_t{LastClock} + static_cast<uint64_t>(answer.a);
   if (ticks > UINT32_MAX) Damaged(EntryAt, "a clock past the largest tick count");
   LastClock = static_cast<uint32_t>(ticks);
   MachineWaitUntil(TickStartNs(LastClock - StartTicks));
+  AfterAnswer();
   return LastClock;
 }
 
@@ -358,10 +457,11 @@ void RecordMouseStatus(const MouseRegisters& regs) {
 }
 
 void ReplayMouseStatus(MouseRegisters& regs) {
-  const Answer& answer = Next(Kind::Mouse);
+  const Answer answer = Next(Kind::Mouse);
   regs.cx = static_cast<uint16_t>(answer.a);
   regs.dx = static_cast<uint16_t>(answer.b);
   regs.bx = static_cast<uint16_t>(answer.c);
+  AfterAnswer();
 }
 
 bool RecordKeyAvailable(bool available) {
@@ -369,7 +469,11 @@ bool RecordKeyAvailable(bool available) {
   return available;
 }
 
-bool ReplayKeyAvailable() { return Next(Kind::NoKey).kind == Kind::KeyWaiting; }
+bool ReplayKeyAvailable() {
+  const bool waiting = Next(Kind::NoKey).kind == Kind::KeyWaiting;
+  AfterAnswer();
+  return waiting;
+}
 
 uint16_t RecordKey(uint16_t key) {
   if (Recording()) Put({Kind::Key, key});
@@ -378,16 +482,19 @@ uint16_t RecordKey(uint16_t key) {
 
 uint16_t ReplayKey() {
   while (Peek().kind == Kind::Wake) IdleForInput(IdleReason::Key);
-  return static_cast<uint16_t>(Next(Kind::Key).a);
+  const uint16_t key = static_cast<uint16_t>(Next(Kind::Key).a);
+  AfterAnswer();
+  return key;
 }
 
 void IdleForInput(IdleReason reason) {
   if (Replaying()) {
-    const Answer& answer = Next(Kind::Wake);
+    const Answer answer = Next(Kind::Wake);
     if (static_cast<uint64_t>(LastWakeNs) + static_cast<uint64_t>(answer.a) > MaxWakeNs)
       Damaged(EntryAt, "a wait for input past any run's length");
     LastWakeNs += answer.a;
     MachineWaitUntil(LastWakeNs);
+    AfterAnswer();
     return;
   }
   MachineIdle(reason);

@@ -14,6 +14,11 @@
 // (step 0) or moves one tick per read (step 1) packs into one entry.
 // The file is written through a buffer flushed at least once a second of the
 // machine's time, whole entries only: a run cut short leaves a valid file.
+// Format 2 closes the file with an end mark: kind 7, count 1, then how the
+// run ended (RunEnd), its exit code and the machine's time of the end in ns.
+// A replay stops at that moment, on the page the run ended on, even where the
+// program went on drawing without asking anything. A recording without it
+// (format 1, or a crash) replays to its last answer.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -24,7 +29,7 @@
 
 namespace platform {
 
-inline constexpr uint8_t RecordFormatVersion = 1;
+inline constexpr uint8_t RecordFormatVersion = 2;
 
 // ---- called by a program's main before the program runs ----
 
@@ -39,6 +44,25 @@ bool ReplayStartBytes(const std::string& name, std::vector<uint8_t> bytes, std::
 // Writes what is still buffered and closes the recording, or drops the
 // replay. Called when the program ends; the machines' resets call it too.
 void RecordStop();
+
+// How a run ended: the program's own exit, the window closed, or the machine
+// cutting it off (a time limit, input that will never come).
+enum class RunEnd : uint8_t { Exit = 1, Closed = 2, CutOff = 3 };
+// Closes a recording with its end mark at the machine's time now, as
+// RecordStop; nothing without a recording. Called by the machine that saw
+// the run end.
+void RecordEnd(RunEnd how, int code);
+
+struct RunEnding {
+  RunEnd how = RunEnd::Exit;
+  int code = 0;
+  int64_t ns = 0;
+};
+// How and when the replayed run ended, from its end mark; false for a
+// recording without one.
+bool ReplayEnding(RunEnding& ending);
+// "the window was closed", for a message.
+std::string RunEndText(const RunEnding& ending);
 
 bool Recording();
 bool Replaying();

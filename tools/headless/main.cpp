@@ -137,7 +137,7 @@ void Schedule(const std::vector<runner::ScriptEvent>& events) {
         hl::At(at, [path = ev.text] { runner::Snap(path); });
         break;
       case runner::Verb::Close:
-        hl::At(at, [] { throw hl::ProgramExit{0, ""}; });
+        hl::At(at, [] { hl::Close(); });
         break;
     }
   }

@@ -81,11 +81,12 @@ void Reset(const Config& config) {
   DacSetWriteIndex(0);
   for (int i = 0; i < DacEntries * 3; ++i) DacWriteData(0);
   MouseHostMotion(320, 100);
-  MouseHostButtons(0);
+  MouseHostButtons(0, MachineTicks());
   MouseDriverReset();
   KeyBufferReset();
   HeapReset();
   for (FileHandle f = 0; OpenFileCount() > 0 && f < 4096; ++f) FileClose(f);
+  FileBadSector("", 0);
   SetDataDirectory(config.dataDir);
   SetRandSeed(0);
   ClockReset();
@@ -105,9 +106,14 @@ void At(int64_t ns, std::function<void()> action) {
 bool HasScheduled() { return !Schedule.empty(); }
 
 void MoveMouse(int x, int y) { MouseHostMotion(x, y); }
-void SetButtons(uint16_t buttons) { MouseHostButtons(buttons); }
+void SetButtons(uint16_t buttons) { MouseHostButtons(buttons, MachineTicks()); }
 uint16_t Buttons() { return MouseDriverButtons(); }
 bool PressKey(uint16_t key) { return KeyBufferPush(key); }
+
+void Close() {
+  RecordEnd(RunEnd::Closed, 0);
+  throw ProgramExit{0, ""};
+}
 
 void OnPageShown(std::function<void()> hook) { PageHook = std::move(hook); }
 void OnInputWait(std::function<void()> hook) { InputWaitHook = std::move(hook); }
@@ -120,13 +126,16 @@ Outcome Run(const std::function<void()>& program) {
   try {
     program();
     out.exited = true;
+    RecordEnd(RunEnd::Exit, 0);
   } catch (const ProgramExit& e) {
     out.exited = true;
     out.code = e.code;
     out.message = e.message;
+    RecordEnd(RunEnd::Exit, e.code);
   } catch (const MachineStop& e) {
     out.exited = false;
     out.message = e.reason;
+    RecordEnd(RunEnd::CutOff, 0);
   }
   out.ns = Now;
   out.pages = Pages;
@@ -170,7 +179,15 @@ int64_t MachineNs() { return Now; }
 
 void MachineWaitUntil(int64_t ns) { AdvanceTo(ns); }
 
-void MachineReplayEnded() { throw MachineStop{"the recording ended"}; }
+void MachineReplayEnded() {
+  RunEnding end;
+  if (!ReplayEnding(end)) throw MachineStop{"the recording ended"};
+  if (end.how == RunEnd::CutOff) throw MachineStop{"the recorded run was cut off here"};
+  throw ProgramExit{end.code, "the recorded run ended here: " + RunEndText(end)};
+}
+
+// As a script's close ends a run.
+void MachineReplayEndsAt(int64_t ns) { At(ns, [] { MachineReplayEnded(); }); }
 
 void MachineVideoModeChanged(uint8_t) {}
 

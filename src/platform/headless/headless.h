@@ -34,8 +34,8 @@ struct MachineStop {
 };
 
 // A fresh machine: time 0, text mode, black screen and registers, mouse and
-// keyboard reset, every heap block given back, no files open, no schedule
-// and no hooks.
+// keyboard reset, every heap block given back, no files open and no bad
+// sector, no schedule and no hooks.
 void Reset(const Config& config = Config{});
 
 int64_t NowNs();
@@ -52,6 +52,9 @@ void SetButtons(uint16_t buttons);
 uint16_t Buttons();
 // Adds a key (scan << 8 | char); false when the type-ahead was full.
 bool PressKey(uint16_t key);
+// The window closed: the run ends now as by the program's exit with code 0,
+// and a recording marks it closed.
+[[noreturn]] void Close();
 
 // Called as each page is copied to the screen, before the refresh wait.
 void OnPageShown(std::function<void()> hook);
@@ -65,7 +68,8 @@ void OnTimePassing(std::function<void()> hook);
 
 uint64_t PagesShown();
 
-// Runs program on this machine until it ends or is stopped, and reports how.
+// Runs program on this machine until it ends or is stopped, and reports how;
+// a recording is closed with the mark of that end.
 struct Outcome {
   bool exited = false;  // false: stopped by the machine
   int code = 0;

@@ -38,10 +38,15 @@ bool CursorHidden = false;
 uint16_t Buttons = 0;
 
 bool WindowOpen = false;
+int64_t ReplayEndNs = -1;  // when the replayed run ended; -1: unknown
+bool ReplayOver = false;
 std::string SettingsPath;  // empty: nowhere to keep them
 WindowSettings Remembered;  // as read at start, to write only a change
 
 uint64_t Elapsed() { return SDL_GetPerformanceCounter() - StartCount; }
+
+// The time of day in ticks at a count of the host counter.
+uint32_t TicksAt(uint64_t count) { return StartTicks + static_cast<uint32_t>(TicksIn(count, Frequency)); }
 
 // One scan of the screen memory through the colour registers.
 void Refresh() {
@@ -70,10 +75,12 @@ void PointerAt(int x, int y) {
   PointerMoved();
 }
 
+// Every entry into the machine takes the host's events, so one is taken
+// within a refresh of when it happened: now is its time.
 void SetButton(uint8_t button, bool down) {
   uint16_t bit = button == SDL_BUTTON_LEFT ? 1 : button == SDL_BUTTON_RIGHT ? 2 : 0;
   Buttons = down ? Buttons | bit : Buttons & ~bit;
-  MouseHostButtons(Buttons);
+  MouseHostButtons(Buttons, TicksAt(Elapsed()));
 }
 
 // Function 4 of the driver moves the host pointer too. Motion that the host
@@ -207,6 +214,7 @@ bool Handle(const SDL_Event& event) {
     return HandleDuringReplay(event);
   switch (event.type) {
     case SDL_QUIT:
+      RecordEnd(RunEnd::Closed, 0);
       MachineExit(0, "");
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
@@ -269,6 +277,7 @@ void WaitUntil(uint64_t until, bool untilInput) {
   for (;;) {
     uint64_t now = Elapsed();
     input |= Service(now);
+    if (!ReplayOver && ReplayEndNs >= 0 && CountsToNs(now, Frequency) >= ReplayEndNs) MachineReplayEnded();
     if (now >= until || (untilInput && input)) return;
     const uint64_t wake = WakeForRefresh(until, Frequency);
     uint64_t ms = ((wake - now) * 1000 + Frequency - 1) / Frequency;
@@ -337,7 +346,7 @@ using namespace sdl;
 uint32_t MachineTicks() {
   uint64_t now = Elapsed();
   Service(now);
-  return StartTicks + static_cast<uint32_t>(TicksIn(now, Frequency));
+  return TicksAt(now);
 }
 
 void MachineIdle(IdleReason reason) {
@@ -352,14 +361,23 @@ int64_t MachineNs() { return CountsToNs(Elapsed(), Frequency); }
 void MachineWaitUntil(int64_t ns) { WaitUntil(NsToCounts(ns, Frequency), false); }
 
 void MachineReplayEnded() {
+  ReplayOver = true;
+  RunEnding end;
+  const std::string how = ReplayEnding(end) ? RunEndText(end) : "the recording ends before the run did";
+  std::fprintf(stderr, "Plant Guard: the replay has ended: %s\n", how.c_str());
+  const std::string title = std::string(Title) + ": replay ended (" + how + ")";
+  SDL_SetWindowTitle(MonitorWindow(), title.c_str());
   for (;;) WaitUntil(Elapsed() + Frequency, true);
 }
+
+void MachineReplayEndsAt(int64_t ns) { ReplayEndNs = ns; }
 
 void MachineVideoModeChanged(uint8_t) { ShownPictureLost(); }
 
 uint32_t MachineRandomSeed() { return TimeOfDayTicks(); }
 
 void MachineExit(int code, const std::string& message) {
+  RecordEnd(RunEnd::Exit, code);
   RecordStop();
   if (code != 0 && !message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
   KeepSettings();

@@ -80,6 +80,9 @@ uint64_t Elapsed() {
   return now > StartCount ? now - StartCount : 0;
 }
 
+// The time of day in ticks at a count of the machine's clock.
+uint32_t TicksAt(uint64_t count) { return StartTicks + static_cast<uint32_t>(TicksIn(count, Frequency)); }
+
 // One scan of the screen memory through the colour registers into the canvas.
 void Refresh() {
   const uint8_t *page = nullptr, *registers = nullptr;
@@ -131,7 +134,9 @@ bool TakeEvents() {
         input = true;
         break;
       case ButtonState:
-        MouseHostButtons(static_cast<uint16_t>(values[0]));
+        // The page queues events only while the program idles, and they are
+        // taken as the idle ends: now is when they happened.
+        MouseHostButtons(static_cast<uint16_t>(values[0]), TicksAt(Elapsed()));
         input = true;
         break;
       case KeyPress:
@@ -191,7 +196,7 @@ using namespace web;
 uint32_t MachineTicks() {
   uint64_t now = Elapsed();
   Service(now);
-  return StartTicks + static_cast<uint32_t>(TicksIn(now, Frequency));
+  return TicksAt(now);
 }
 
 void MachineIdle(IdleReason reason) {
@@ -212,6 +217,9 @@ void MachineWaitUntil(int64_t ns) { WaitUntil(NsToCounts(ns, Frequency), false);
 void MachineReplayEnded() {
   for (;;) WaitUntil(Elapsed() + Frequency, true);
 }
+
+// The page does not replay recordings.
+void MachineReplayEndsAt(int64_t) {}
 
 void MachineVideoModeChanged(uint8_t) { ShownPictureLost(); }
 
