@@ -64,9 +64,9 @@ cat "$results"/*.csv | awk -F, -v cpu="$cpu" '
     n = split("inside top bottom left right corners outside", cases, " ")
     for (i = 1; i <= n; ++i) {
       c = cases[i]; o = t["sprites/" c "/ours"]; s = t["sprites/" c "/sdl"]
-      need = c == "top" ? 2 : 1
-      row("17 sprites, " c " (SDL RLE blit)", f(o), f(s), sprintf("%.2fx", s / o), c == "top" ? ">= 2x" : "> 1x",
-          (c == "top" ? s / o >= need : s / o > need) ? "yes" : "no")
+      need = c == "top" ? 2 : c == "left" ? 1.2 : 1
+      row("17 sprites, " c " (SDL RLE blit)", f(o), f(s), sprintf("%.2fx", s / o), need > 1 ? ">= " need "x" : "> 1x",
+          (need > 1 ? s / o >= need : s / o > need) ? "yes" : "no")
     }
     # LoadPicture reads a file; SDL_image decodes bytes in memory. The net
     # figure leaves out what loading a 2 x 2 picture file costs.

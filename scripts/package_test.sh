@@ -1,6 +1,7 @@
 #!/bin/bash
 # Builds the Debian package and checks it as a player's machine would see it:
-# lintian (no errors), desktop-file-validate, appstreamcli validate; then
+# lintian (no errors), desktop-file-validate, appstreamcli validate, the
+# licence of LICENSE in the copyright file and the metainfo; then
 # unpacks it into a temporary root (nothing is installed on this machine) and
 # runs the window smoke test against the unpacked plantguard, started from
 # another folder with a fresh home and no PLANTGUARD_DATA: it must find its
@@ -49,6 +50,15 @@ only_game() {
     done
 }
 check "the game, its files and icons, and no runner or tools" only_game
+
+licence() {
+  local copyright=$root/usr/share/doc/plantguard/copyright metainfo=$root/usr/share/metainfo/plantguard.metainfo.xml
+  grep -q '<project_license>MIT</project_license>' "$metainfo" &&
+    grep -q '<metadata_license>CC0-1.0</metadata_license>' "$metainfo" &&
+    grep -qx 'License: Expat' "$copyright" &&
+    diff <(sed -n '/^Permission/,$p' LICENSE) <(sed -n '/^License: Expat$/,$p' "$copyright" | tail -n +2 | sed 's/^ \.$//; s/^ //')
+}
+check "the licence: MIT in the metainfo, Expat with LICENSE's terms in the copyright file" licence
 
 mkdir "$work/elsewhere"
 smoke() {

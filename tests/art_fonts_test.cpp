@@ -179,6 +179,27 @@ TEST_F(ArtFonts, TwoBlankRowsBetweenBriefingLines) {
   }
 }
 
+// The comma ("POVOLaN, ABYS") must not read as a slash: a head two pixels
+// wide, and a tail that turns left at the foot, on the full stop's row.
+TEST_F(ArtFonts, CommaIsAHeadWithATailNotASlash) {
+  LoadFont("fonts\\vorla.fn");
+  const Glyph& comma = G(',');
+  const int foot = RowsOf(comma).bottom;
+  ASSERT_GT(foot, 1);
+  EXPECT_EQ(foot, RowsOf(G('.')).bottom) << "the tail ends on the full stop's row";
+  auto ink = [&](int row, int column) { return comma.Pixels[10 * (row - 1) + column] != 0; };
+  auto leftmost = [&](int row) {
+    for (int k = 0; k < comma.Width; ++k)
+      if (ink(row, k)) return k;
+    return 10;
+  };
+  bool head = false;
+  for (int r = 1; r < foot; ++r)
+    for (int k = 0; k + 1 < comma.Width; ++k) head |= ink(r, k) && ink(r, k + 1);
+  EXPECT_TRUE(head) << "no row above the foot with two pixels side by side";
+  EXPECT_LT(leftmost(foot), leftmost(foot - 1)) << "the tail does not turn left under the head";
+}
+
 // Line 19 holds the password. After a won mission the briefing draws inside
 // ClipRect (2,2)-(315,198); the bottom line must lose nothing to it.
 TEST_F(ArtFonts, PasswordLineIsWholeInsideTheMissionClip) {

@@ -276,6 +276,85 @@ TEST_F(ClippedDrawTest, MatchesThePerPixelReferenceEverywhere) {
   EXPECT_GT(checks, 100000);
 }
 
+// Rows of one opaque run between two transparent ones, as most rows of the
+// game's people are, mixed with rows of other shapes, cut at every column and
+// row around each edge.
+TEST_F(ClippedDrawTest, RowsOfOneOpaqueRunMatchTheReference) {
+  constexpr int W = 37, H = 45;
+  Bytes px(W * H, 0);
+  for (int r = 0; r < H; ++r) {
+    const int a = r % 19, b = 1 + (r * 7) % 18;  // a = 0: the row starts opaque
+    for (int c = a; c < a + b && c < W; ++c) px[r * W + c] = static_cast<uint8_t>(1 + (r * W + c) % 250);
+    if (r % 9 == 4) px[r * W + W - 1] = 7;      // a second opaque run, at the row's end
+    if (r % 11 == 5 && a + b + 2 < W) px[r * W + a + b + 2] = 9;  // a second opaque run inside the row
+  }
+  px[(H - 1) * W + 3] = 0;  // the last row: two opaque runs around a gap
+  Sprite s = Packed(W, H, px);
+  SetClip(2, 2, 315, 198);
+  for (int x = 2 - W - 1; x <= 3; ++x)
+    for (int y : {-30, -22, 0, 100, 160, 176}) Check(s, px, x, y);
+  for (int x = 315 - W - 1; x <= 318; ++x)
+    for (int y : {-30, 1, 100, 176}) Check(s, px, x, y);
+  for (int y = 2 - H - 1; y <= 3; ++y) Check(s, px, 150, y);
+  for (int y = 198 - H - 1; y <= 199; ++y) Check(s, px, 150, y);
+  SetClip(0, 0, 319, 199);
+  for (auto [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {283, 155}, {-18, -22}, {300, 180}, {100, 100}})
+    Check(s, px, x, y);
+  EXPECT_EQ(failures, 0);
+  FreeSprite(s);
+}
+
+// Hand-made rows of the same shape whose runs are damaged: whatever is drawn
+// lies inside the row's own columns (and inside ClipRect, for the clipped draw).
+TEST_F(ClippedDrawTest, DamagedRowsOfOneOpaqueRunStayInsideTheirColumns) {
+  struct Row {
+    const char* name;
+    Bytes runs;  // one row, 4 pixels wide
+  };
+  const std::vector<Row> rows = {
+      {"an opaque run of 0 and no run after it", {0x08, 0x01, 0x00}},
+      {"an opaque run of 0, then a run for the rest", {0x02, 0x01, 0x06}},
+      {"a transparent run of 0 first", {0x00, 0x05, 5, 6, 0x04}},
+      {"an opaque run that ends the row, then a run of 0", {0x02, 0x07, 5, 6, 7, 0x00}},
+      {"an opaque run past the row's end", {0x02, 0x0B, 5, 6, 7, 8, 9, 0x02}},
+      {"a last run past the row's end", {0x02, 0x03, 5, 0x08}},
+      {"an opaque run past the block's end", {0x02, 0x09, 5}},
+  };
+  SetClip(2, 2, 315, 198);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Bytes bytes = Cat({{0x02, 0x00}, row.runs});
+    uint8_t* block = static_cast<uint8_t*>(platform::HeapGet(static_cast<uint32_t>(bytes.size())));
+    std::memcpy(block, bytes.data(), bytes.size());
+    Sprite s;
+    s.Format = RunLength;
+    s.Width = 4;
+    s.Height = 1;
+    s.Data = block;
+    s.Size = static_cast<uint16_t>(bytes.size());
+    for (auto [x, y] : std::vector<std::pair<int, int>>{{50, 50}, {0, 50}, {-1, 50}, {313, 50}, {50, 198}}) {
+      for (bool clipped : {true, false}) {
+        if (!clipped && (x < 0 || x + 4 > 320)) continue;
+        std::memcpy(DrawPage, background.data(), PageBytes);
+        if (clipped)
+          DrawPackedClipped(s, static_cast<int16_t>(x), static_cast<int16_t>(y));
+        else
+          DrawPacked(s, static_cast<int16_t>(x), static_cast<int16_t>(y));
+        for (int i = 0; i < PageBytes; ++i) {
+          const int X = i % 320, Y = i / 320;
+          const bool inRow = X >= x && X < x + 4 && Y == y;
+          const bool inClip = X >= 2 && X <= 315 && Y >= 2 && Y <= 198;
+          if (inRow && (inClip || !clipped)) continue;
+          ASSERT_EQ(DrawPage[i], background[i])
+              << (clipped ? "DrawPackedClipped" : "DrawPacked") << " at " << x << "," << y << ": pixel " << X << ","
+              << Y;
+        }
+      }
+    }
+    platform::HeapFree(block, static_cast<uint32_t>(bytes.size()));
+  }
+}
+
 TEST_F(ClippedDrawTest, WorkedClippedExample) {
   Sprite s = Packed(4, 2, Example4x2);
   SetClip(2, 2, 315, 198);

@@ -2,6 +2,7 @@
 // what is not an option is refused with its name.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,13 +23,18 @@ TEST(SdlOptions, CommandLines) {
     bool help, version;
     std::string error;
     std::string record = "", replay = "";
+    std::optional<bool> fullscreen = std::nullopt;  // FullscreenChoice
   };
   const Case cases[] = {
       {{}, false, false, ""},  // no arguments: the game starts as always
       {{"--help"}, true, false, ""},
       {{"--version"}, false, true, ""},
       {{"--version", "--help", "--version"}, true, true, ""},
-      {{"--fullscreen"}, false, false, "unknown option --fullscreen"},
+      {{"--fullscreen"}, false, false, "", "", "", true},
+      {{"--window"}, false, false, "", "", "", false},
+      {{"--window", "--replay", "g.pgr", "--window"}, false, false, "", "", "g.pgr", false},
+      {{"--fullscreen", "--window"}, false, false, "--fullscreen and --window exclude each other"},
+      {{"--full"}, false, false, "unknown option --full"},
       {{"-h"}, false, false, "unknown option -h"},
       {{"--help", "save.txt"}, false, false, "unexpected argument save.txt"},
       {{"--help="}, false, false, "unknown option --help="},
@@ -49,13 +55,14 @@ TEST(SdlOptions, CommandLines) {
     EXPECT_EQ(parsed.options.version, c.version);
     EXPECT_EQ(parsed.options.record, c.record);
     EXPECT_EQ(parsed.options.replay, c.replay);
+    EXPECT_EQ(FullscreenChoice(parsed.options), c.fullscreen);
   }
 }
 
 TEST(SdlOptions, HelpListsEveryOptionAndVersionIsTheProjects) {
   const std::string help = OptionsHelp();
   EXPECT_EQ(help.rfind("usage: plantguard", 0), 0u) << help;
-  for (const char* name : {"--help", "--version"}) {
+  for (const char* name : {"--help", "--version", "--fullscreen", "--window"}) {
     EXPECT_NE(help.find(std::string("\n  ") + name + " "), std::string::npos) << name << " missing from:\n" << help;
     EXPECT_EQ(Parse({name}).error, "") << name << " is listed but not taken";
   }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -166,6 +167,34 @@ TEST(SdlSettings, StartSizeRememberedWhenItFits) {
     SCOPED_TRACE(testing::Message() << s.width << "x" << s.height);
     EXPECT_EQ(StartSize(s, 1280, 1024).w, fresh.w);
     EXPECT_EQ(StartSize(s, 1280, 1024).h, fresh.h);
+  }
+}
+
+// --fullscreen and --window choose for one run: the window starts so, and
+// unless the player switches away from the choice, the saved setting stays.
+TEST(SdlSettings, TheCommandLinesChoiceHoldsForOneRun) {
+  struct Case {
+    const char* name;
+    WindowSettings saved;
+    std::optional<bool> chosen;
+    bool startsFullscreen;
+    WindowSettings now, kept;
+  };
+  const Case cases[] = {
+      {"no choice: as saved, the end kept", {true, 800, 600}, std::nullopt, true, {false, 900, 700}, {false, 900, 700}},
+      {"--fullscreen over a window", {false, 800, 600}, true, true, {true, 800, 600}, {false, 800, 600}},
+      {"--window over fullscreen, resized", {true, 800, 600}, false, false, {false, 1024, 768}, {true, 1024, 768}},
+      {"--fullscreen, then Alt+Enter", {false, 800, 600}, true, true, {false, 640, 480}, {false, 640, 480}},
+      {"--window, then Alt+Enter", {false, 800, 600}, false, false, {true, 800, 600}, {true, 800, 600}},
+      {"--fullscreen as saved", {true, 800, 600}, true, true, {true, 800, 600}, {true, 800, 600}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const WindowSettings start = StartSettings(c.saved, c.chosen);
+    EXPECT_EQ(start.fullscreen, c.startsFullscreen);
+    EXPECT_EQ(start.width, c.saved.width) << "the saved size is the window's size";
+    EXPECT_EQ(start.height, c.saved.height);
+    EXPECT_EQ(SettingsToKeep(c.saved, c.now, c.chosen), c.kept);
   }
 }
 

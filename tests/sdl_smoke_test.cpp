@@ -5,7 +5,8 @@
 // must be what our own loader makes of the pictures; a zero-length click on
 // START brings mission 1's briefing; Alt+Enter, which no window manager
 // carries out, leaves the whole picture in the window; closing the window
-// ends the game with exit code 0 and leaves the window's settings behind. A
+// ends the game with exit code 0 and leaves the window's settings behind,
+// which --fullscreen and --window override for one run only. A
 // short game played with xdotool while recording replays, headless and in the
 // window, to the very pictures the window showed.
 // PLANTGUARD names the binary, GAME_DIR the folder with the images/ and
@@ -370,6 +371,33 @@ TEST_F(SdlSmoke, AZeroLengthClickOnStartBringsMissionOne) {
         std::to_string(start.y) + " click 1");
   ShotShowing(briefing, "mission 1's briefing");
   EXPECT_EQ(Close(), 0);
+}
+
+// --fullscreen and --window choose for one run, over the saved setting. A
+// run started with --fullscreen that Alt+Enter turns into a window keeps that
+// window, the player's own choice (had the option been ignored, Alt+Enter
+// would have gone fullscreen); --window over a saved fullscreen leaves the
+// saved setting as it was.
+TEST_F(SdlSmoke, FullscreenAndWindowChooseForOneRun) {
+  auto kept = [&] {
+    std::ifstream in(Home() / ".config/plantguard/settings.ini");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  ASSERT_NO_FATAL_FAILURE(Start({"--fullscreen"}));
+  ShotShowing(menu_, "the menu");
+  Keys("alt+Return");
+  Shot shot;
+  TakeShot(shot);  // F12 comes after Alt+Enter: once it has saved, the switch is done
+  EXPECT_EQ(Close(), 0) << Stderr();
+  EXPECT_NE(kept().find("fullscreen = 0\n"), std::string::npos) << kept();
+
+  std::ofstream(Home() / ".config/plantguard/settings.ini") << "[window]\nfullscreen = 1\nwidth = 960\nheight = 720\n";
+  ASSERT_NO_FATAL_FAILURE(Start({"--window"}));
+  ShotShowing(menu_, "the menu");
+  EXPECT_EQ(Close(), 0) << Stderr();
+  EXPECT_EQ(kept(), "[window]\nfullscreen = 1\nwidth = 960\nheight = 720\n");
 }
 
 TEST_F(SdlSmoke, AltEnterWithNoWindowManagerKeepsTheWholePicture) {

@@ -1,5 +1,6 @@
 #include "gfx/packed.h"
 
+#include <bit>
 #include <cstring>
 
 #include "gfx/screen.h"
@@ -83,6 +84,14 @@ struct RunReader {
   }
 };
 
+// The 16-bit word at p, low byte first.
+inline uint32_t WordAt(const uint8_t* p) {
+  uint16_t word;
+  std::memcpy(&word, p, 2);
+  if constexpr (std::endian::native == std::endian::big) word = static_cast<uint16_t>(word << 8 | word >> 8);
+  return word;
+}
+
 // Copies one opaque run of n >= 1 bytes. The runs of the game's sprites are a
 // few pixels to a few dozen long: a call to memcpy for each costs more than
 // the copy, so runs are moved as fixed-size words, the last one overlapping.
@@ -115,69 +124,6 @@ inline void CopyRun(uint8_t* d, const uint8_t* s, uint32_t n) {
 // byte that ends it), so a row that starts before the returned offset stays
 // inside the block. The game's rows always do, except near a block's end.
 inline uint32_t UncheckedEnd(uint32_t size, uint32_t limit) { return size > 2 * limit ? size - 2 * limit : 0; }
-
-// Draws `rows` whole rows of w pixels, their runs read one after another from
-// byte pos of the block on, at page offset `at` and the rows below it, all of
-// which lie inside the page. A run that overshoots its row is cut at the
-// row's end; a damaged run ends the drawing.
-void DrawWholeRows(const uint8_t* block, uint32_t size, uint32_t pos, uint32_t at, uint32_t w, uint32_t rows) {
-  // Locals throughout: a pixel store may alias any global, which would
-  // otherwise be read again after each run.
-  uint8_t* const page = DrawPage;
-  const uint32_t pitch = RowWidth;
-  const uint32_t unchecked = UncheckedEnd(size, w);
-  for (; rows > 0; --rows, at += pitch) {
-    uint8_t* d = page + at;
-    uint32_t room = w;
-    if (pos < unchecked) {
-      while (room > 0) {
-        uint32_t control = block[pos++];
-        uint32_t length = control >> 1;
-        // One test for both faults: a run of 0, or one past the row's end.
-        if (length - 1 >= room) break;
-        if ((control & 1) == 0) {
-          // A transparent run, then (in all but the longest stretches) an
-          // opaque one: both in one step.
-          d += length;
-          room -= length;
-          if (room == 0) break;
-          control = block[pos++];
-          length = control >> 1;
-          if (length - 1 >= room) break;
-          if ((control & 1) == 0) {
-            d += length;
-            room -= length;
-            continue;
-          }
-        }
-        CopyRun(d, block + pos, length);
-        pos += length;
-        d += length;
-        room -= length;
-      }
-      if (room == 0) continue;
-      // A damaged run: one of 0 ends the drawing, one past the row's end is
-      // cut there.
-      const uint32_t control = block[pos - 1];
-      const uint32_t length = control >> 1;
-      if (length == 0) return;
-      if (control & 1) {
-        CopyRun(d, block + pos, room);
-        pos += length;
-      }
-      continue;
-    }
-    RunReader runs{block, size, pos};
-    while (room > 0) {
-      if (!runs.Next()) return;
-      const uint32_t n = runs.length < room ? runs.length : room;
-      if (runs.opaque) CopyRun(d, runs.pixels, n);
-      d += n;
-      room -= n;
-    }
-    pos = runs.pos;
-  }
-}
 
 // Draws columns first .. limit - 1 (first < limit) of the row whose runs
 // start at byte pos, to page address d where column `first` lands. The caller
@@ -250,23 +196,61 @@ void DrawCutRowChecked(const uint8_t* block, uint32_t size, uint32_t pos, uint8_
   if (u < limit && pixels != nullptr) CopyRun(d, pixels, limit - u);
 }
 
-// Draws columns first .. limit - 1 of `rows` rows from firstRow on, each row
-// from its own row table entry, at page offset `at` and the rows below it.
-void DrawCutRows(const uint8_t* block, uint32_t size, uint32_t firstRow, uint32_t rows, uint32_t at, uint32_t first,
-                 uint32_t limit) {
-  uint8_t* const page = DrawPage;
+// Draws columns first .. limit - 1 of rows r .. end - 1 of a sprite w pixels
+// wide, to page address d (where column `first` of row r lands) and the rows
+// below it. Each row starts at its own row table entry, so no row waits for
+// the one above it to be read. CutLeft and CutRight say whether first > 0 and
+// limit < w: the clamps that cut a run are left out where nothing is cut.
+template <bool CutLeft, bool CutRight>
+void DrawRows(const uint8_t* block, uint32_t size, uint32_t r, uint32_t end, uint8_t* d, uint32_t first,
+              uint32_t limit, uint32_t w) {
   const uint32_t pitch = RowWidth;
-  const uint32_t unchecked = UncheckedEnd(size, limit);
+  if (!CutLeft) first = 0;
+  if (!CutRight) limit = w;
+  for (; r < end; ++r, d += pitch) {
+    const uint32_t pos = WordAt(block + 2 * r);
+    // Most rows of the game's people are a transparent run, an opaque one and
+    // a transparent run to the row's end: that shape is read in one step,
+    // without a loop over the runs.
+    if (pos + 1 < size) {
+      const uint32_t pair = WordAt(block + pos);
+      const uint32_t a = (pair & 0xFF) >> 1, b = pair >> 9, c = w - a - b;
+      // Transparent, opaque and inside the block, then transparent for the c
+      // columns left. (A damaged row of this shape, with a run of 0, is still
+      // drawn only inside its own columns.)
+      if ((pair & 0x101) == 0x100 && pos + 2 + b < size && block[pos + 2 + b] == 2 * c) [[likely]] {
+        uint32_t lo = a, hi = a + b;
+        if (CutLeft && lo < first) lo = first;
+        if (CutRight && hi > limit) hi = limit;
+        if (lo < hi) CopyRun(d + (lo - first), block + pos + 2 + (lo - a), hi - lo);
+        continue;
+      }
+    }
+    if (pos < UncheckedEnd(size, limit))
+      DrawCutRow(block, pos, d, first, limit);
+    else
+      DrawCutRowChecked(block, size, pos, d, first, limit);
+  }
+}
+
+// Draws columns first .. limit - 1 of `rows` rows of the sprite from firstRow
+// on, at page offset `at` (where column `first` of row firstRow lands) and
+// the rows below it, all inside the page.
+void DrawShownRows(const Sprite& sprite, uint32_t firstRow, uint32_t rows, uint32_t at, uint32_t first,
+                   uint32_t limit) {
+  const uint8_t* const block = sprite.Data;
+  const uint32_t size = sprite.Size, w = sprite.Width;
   // Rows whose table entry lies past the block's end are not drawn.
   const uint32_t end = firstRow + rows < size / 2 ? firstRow + rows : size / 2;
-  for (uint32_t r = firstRow; r < end; ++r, at += pitch) {
-    // 4.1 The row starts where its row table entry says.
-    const uint32_t pos = block[2 * r] | (block[2 * r + 1] << 8);
-    if (pos < unchecked)
-      DrawCutRow(block, pos, page + at, first, limit);
-    else
-      DrawCutRowChecked(block, size, pos, page + at, first, limit);
-  }
+  uint8_t* const d = DrawPage + at;
+  if (first == 0 && limit == w)
+    DrawRows<false, false>(block, size, firstRow, end, d, first, limit, w);
+  else if (limit == w)
+    DrawRows<true, false>(block, size, firstRow, end, d, first, limit, w);
+  else if (first == 0)
+    DrawRows<false, true>(block, size, firstRow, end, d, first, limit, w);
+  else
+    DrawRows<true, true>(block, size, firstRow, end, d, first, limit, w);
 }
 
 // Writes count bytes at page address d, only those inside the page.
@@ -289,14 +273,16 @@ int32_t PageAddress(int32_t x, int32_t y) {
 void DrawPacked(const Sprite& sprite, int16_t x, int16_t y) {
   if (DrawPage == nullptr || sprite.Data == nullptr) return;
   const int32_t w = sprite.Width, h = sprite.Height;
-  RunReader runs{sprite.Data, sprite.Size, 2u * sprite.Height};
   if (x >= 0 && y >= 0 && x + w <= ScreenWidth && y + h <= ScreenHeight) {
     // Every row lies inside the page: no run needs testing against it, only
-    // against its row's end (which a damaged run could overshoot).
-    DrawWholeRows(sprite.Data, sprite.Size, runs.pos, RowOffset[y] + static_cast<uint32_t>(x),
-                  static_cast<uint32_t>(w), static_cast<uint32_t>(h));
+    // against its row's end (which a damaged run could overshoot). A block
+    // PackSprite made has its rows back to back, so reading each from its
+    // row table entry reads the same runs.
+    DrawShownRows(sprite, 0, static_cast<uint32_t>(h), RowOffset[y] + static_cast<uint32_t>(x), 0,
+                  static_cast<uint32_t>(w));
     return;
   }
+  RunReader runs{sprite.Data, sprite.Size, 2u * sprite.Height};
   for (int32_t r = 0; r < h; ++r) {
     int32_t d = PageAddress(x, y) + r * RowWidth;
     const int32_t end = d + w;
@@ -350,16 +336,6 @@ void DrawPackedClipped(const Sprite& sprite, int16_t x, int16_t y) {
   const int32_t y0 = int32_t{y} + firstRow;
   const uint32_t at = static_cast<uint32_t>(PageAddress(int32_t{x} + firstCol, y0));
   const uint32_t shown = static_cast<uint32_t>(endRow - firstRow);
-  const uint8_t* block = sprite.Data;
-  const uint32_t size = sprite.Size;
-  if (firstCol == 0 && limit == cols) {
-    // Cut at the top or the bottom only: whole rows, whose runs follow one
-    // another from the first shown row's table entry on.
-    if (2u * static_cast<uint32_t>(firstRow) + 1 >= size) return;
-    DrawWholeRows(block, size, static_cast<uint32_t>(block[2 * firstRow] | (block[2 * firstRow + 1] << 8)), at,
-                  static_cast<uint32_t>(cols), shown);
-    return;
-  }
-  DrawCutRows(block, size, static_cast<uint32_t>(firstRow), shown, at, static_cast<uint32_t>(firstCol),
-              static_cast<uint32_t>(limit));
+  DrawShownRows(sprite, static_cast<uint32_t>(firstRow), shown, at, static_cast<uint32_t>(firstCol),
+                static_cast<uint32_t>(limit));
 }

@@ -37,12 +37,33 @@ struct Options {
   int64_t fromMs = 0;
   std::optional<int64_t> toMs;
   int64_t scale = 2;
+  bool help = false;
 };
 
-void Usage() {
-  std::cerr << "usage: plantguard-headless [--data DIR] [--seed N] [--script FILE | --bot | --replay FILE]\n"
-               "                          [--record FILE] [--trace FILE] [--snap MS:FILE]... [--until MS]\n"
-               "                          [--gif OUT.gif [--from MS] [--to MS] [--scale N]]\n";
+void Usage(std::ostream& out) {
+  out << "usage: plantguard-headless [--data DIR] [--seed N] [--script FILE | --bot | --replay FILE]\n"
+         "                          [--record FILE] [--trace FILE] [--snap MS:FILE]... [--until MS]\n"
+         "                          [--gif OUT.gif [--from MS] [--to MS] [--scale N]]\n";
+}
+
+void Help() {
+  Usage(std::cout);
+  std::cout << "\nRuns the game on a machine of its own whose clock is virtual, driven by a script, the\n"
+               "built-in player or a recording. Times (MS) are virtual milliseconds since the start.\n\n"
+               "  --data DIR       where images/ and fonts/ are (default: looked for as the game does)\n"
+               "  --seed N         the random seed (default: the fixed start time of day)\n"
+               "  --script FILE    scheduled input, one \"MS VERB ARGS\" a line\n"
+               "  --bot            the built-in player plays the whole game\n"
+               "  --replay FILE    plays a recording made with --record again\n"
+               "  --record FILE    records the run's input and seed\n"
+               "  --trace FILE     one JSON line of the game's state for each page shown\n"
+               "  --snap MS:FILE   a PNG of the screen at MS (any number of them)\n"
+               "  --until MS       stops at MS (default 600000 with a script, no limit otherwise)\n"
+               "  --gif OUT.gif    the screen as an animated GIF from --from MS (default 0) to --to MS\n"
+               "                   (default: the end), --scale N times its size (1 to 8, default 2)\n"
+               "  --help           shows this text\n\n"
+               "The last line printed says how the run ended: \"exit CODE at MS ms, N pages\", with the\n"
+               "game's exit code as the status, or \"stopped at MS ms, N pages\" with status 124.\n";
 }
 
 bool ParseNumber(const char* text, int64_t& value) {
@@ -61,7 +82,9 @@ bool ParseOptions(int argc, char** argv, Options& opt) {
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
     const char* v = nullptr;
     int64_t n = 0;
-    if (arg == "--bot") {
+    if (arg == "--help") {
+      opt.help = true;
+    } else if (arg == "--bot") {
       opt.bot = true;
     } else if (arg == "--data" && (v = value())) {
       opt.dataDir = v;
@@ -93,6 +116,7 @@ bool ParseOptions(int argc, char** argv, Options& opt) {
       return false;
     }
   }
+  if (opt.help) return true;
   if (opt.bot + !opt.script.empty() + !opt.replay.empty() > 1) {
     std::cerr << "plantguard-headless: --bot, --script and --replay exclude each other\n";
     return false;
@@ -148,8 +172,12 @@ void Schedule(const std::vector<runner::ScriptEvent>& events) {
 int main(int argc, char** argv) {
   Options opt;
   if (!ParseOptions(argc, argv, opt)) {
-    Usage();
+    Usage(std::cerr);
     return 2;
+  }
+  if (opt.help) {
+    Help();
+    return 0;
   }
   std::vector<runner::ScriptEvent> events;
   if (!opt.script.empty()) {

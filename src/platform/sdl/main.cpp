@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "plantguard: %s\n", error.c_str());
     return 2;
   }
-  platform::sdl::Open();
+  platform::sdl::Open(platform::sdl::FullscreenChoice(options));
   if (!options.record.empty() && !platform::RecordStart(options.record, error))
     platform::MachineExit(2, "plantguard: " + error);
   RunProgram();

@@ -20,6 +20,9 @@ struct OptionRow {
 constexpr OptionRow Table[] = {
     {"--help", "", "show this help and end", [](Options& o, const std::string&) { o.help = true; }},
     {"--version", "", "show the version and end", [](Options& o, const std::string&) { o.version = true; }},
+    {"--fullscreen", "", "start fullscreen this time (Alt+Enter still switches)",
+     [](Options& o, const std::string&) { o.fullscreen = true; }},
+    {"--window", "", "start in a window this time", [](Options& o, const std::string&) { o.window = true; }},
     {"--record", "FILE", "play, and write the game played to FILE",
      [](Options& o, const std::string& file) { o.record = file; }},
     {"--replay", "FILE", "show the game recorded in FILE (Escape ends it)",
@@ -50,7 +53,14 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
   }
   if (!parsed.options.record.empty() && !parsed.options.replay.empty())
     parsed.error = "--record and --replay exclude each other";
+  if (parsed.options.fullscreen && parsed.options.window) parsed.error = "--fullscreen and --window exclude each other";
   return parsed;
+}
+
+std::optional<bool> FullscreenChoice(const Options& options) {
+  if (options.fullscreen) return true;
+  if (options.window) return false;
+  return std::nullopt;
 }
 
 std::string OptionsHelp() {

@@ -2,6 +2,7 @@
 // is adding a row: its name, the name of its argument (none for a switch),
 // one line of help, and what it sets.
 #pragma once
+#include <optional>
 #include <string>
 
 namespace platform::sdl {
@@ -9,6 +10,8 @@ namespace platform::sdl {
 struct Options {
   bool help = false;
   bool version = false;
+  bool fullscreen = false;  // start fullscreen this time, whatever the saved setting says
+  bool window = false;      // start in a window this time
   std::string record;  // a file to write the game played to; empty: none
   std::string replay;  // a recording to show instead of playing; empty: none
 };
@@ -20,8 +23,13 @@ struct ParsedOptions {
 
 // Reads argv[1..argc-1]. A switch given twice is the same as once; an
 // unknown option, a missing or empty argument or a stray word is an error
-// naming it; so are --record and --replay together.
+// naming it; so are --record and --replay together, and --fullscreen and
+// --window together.
 ParsedOptions ParseOptions(int argc, const char* const* argv);
+
+// Whether this run starts fullscreen as the command line chose; none: as the
+// saved setting says.
+std::optional<bool> FullscreenChoice(const Options& options);
 
 // The usage line and one line per option, for --help.
 std::string OptionsHelp();

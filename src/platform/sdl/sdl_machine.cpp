@@ -42,6 +42,7 @@ int64_t ReplayEndNs = -1;  // when the replayed run ended; -1: unknown
 bool ReplayOver = false;
 std::string SettingsPath;  // empty: nowhere to keep them
 WindowSettings Remembered;  // as read at start, to write only a change
+std::optional<bool> ChosenFullscreen;  // the command line's choice for this run
 
 uint64_t Elapsed() { return SDL_GetPerformanceCounter() - StartCount; }
 
@@ -297,7 +298,7 @@ uint32_t LocalTimeOfDay() {
 
 void KeepSettings() {
   if (!WindowOpen || SettingsPath.empty()) return;
-  WindowSettings now = MonitorSettings();
+  WindowSettings now = SettingsToKeep(Remembered, MonitorSettings(), ChosenFullscreen);
   std::string why;
   if (now != Remembered && !WriteSettings(SettingsPath, now, why))
     std::fprintf(stderr, "Plant Guard: cannot keep the window's settings: %s\n", why.c_str());
@@ -319,12 +320,13 @@ void FindGameData() {
   std::exit(2);
 }
 
-void Open() {
+void Open(std::optional<bool> fullscreen) {
+  ChosenFullscreen = fullscreen;
   SettingsPath = SettingsFile(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), PrefPath);
   std::string why;
   if (!SettingsPath.empty() && ReadSettings(SettingsPath, Remembered, why) == SettingsRead::Damaged)
     std::fprintf(stderr, "Plant Guard: ignoring the settings in %s: %s\n", SettingsPath.c_str(), why.c_str());
-  if (SDL_Init(SDL_INIT_VIDEO) != 0 || !MonitorOpen(Title, Remembered)) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0 || !MonitorOpen(Title, StartSettings(Remembered, fullscreen))) {
     std::fprintf(stderr, "Plant Guard: cannot open the window: %s\n", SDL_GetError());
     SDL_Quit();
     std::exit(1);

@@ -2,6 +2,7 @@
 // host's pointer, buttons and keys its mouse and keyboard, the host's
 // monotonic clock its timer.
 #pragma once
+#include <optional>
 
 namespace platform::sdl {
 
@@ -13,10 +14,11 @@ namespace platform::sdl {
 void FindGameData();
 
 // Starts SDL's video, opens the window "Plant Guard" as the player left it
-// last time (settings.h) and starts the clocks at the local time of day.
-// When no window can be had it prints why on stderr and ends the program
-// with exit code 1. The window's settings are written back when the program
-// ends.
-void Open();
+// last time (settings.h), fullscreen or not as `fullscreen` says when the
+// command line chose, and starts the clocks at the local time of day. When
+// no window can be had it prints why on stderr and ends the program with
+// exit code 1. The window's settings are written back when the program ends
+// (SettingsToKeep: the command line's choice is not kept).
+void Open(std::optional<bool> fullscreen);
 
 }  // namespace platform::sdl

@@ -115,6 +115,18 @@ Size StartSize(const WindowSettings& settings, int desktopWidth, int desktopHeig
   return StartWindowSize(desktopWidth, desktopHeight);
 }
 
+WindowSettings StartSettings(const WindowSettings& saved, std::optional<bool> chosen) {
+  WindowSettings start = saved;
+  if (chosen) start.fullscreen = *chosen;
+  return start;
+}
+
+WindowSettings SettingsToKeep(const WindowSettings& saved, const WindowSettings& now, std::optional<bool> chosen) {
+  WindowSettings keep = now;
+  if (chosen && now.fullscreen == *chosen) keep.fullscreen = saved.fullscreen;
+  return keep;
+}
+
 bool WriteSettings(const std::string& path, const WindowSettings& settings, std::string& why) {
   std::error_code error;
   std::filesystem::path folder = std::filesystem::path(path).parent_path();

@@ -8,6 +8,7 @@
 //
 // A missing file means the defaults; a damaged one is ignored, never an error.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "platform/display_geometry.h"
@@ -42,6 +43,16 @@ Size StartWindowSize(int width, int height);
 // height: the remembered size when there is one and it fits, else
 // StartWindowSize.
 Size StartSize(const WindowSettings& settings, int desktopWidth, int desktopHeight);
+
+// The window's settings at start: the saved ones, but fullscreen or not as
+// `chosen` says when the command line chose (--fullscreen, --window).
+WindowSettings StartSettings(const WindowSettings& saved, std::optional<bool> chosen);
+
+// What to keep when a run that started from StartSettings(saved, chosen) ends
+// as `now`. The command line's choice holds for that run only: a window that
+// ends fullscreen or not as chosen keeps the saved setting; one the player
+// switched away from the choice keeps the player's. The size is always now's.
+WindowSettings SettingsToKeep(const WindowSettings& saved, const WindowSettings& now, std::optional<bool> chosen);
 
 // Writes `settings` to `path` as a whole or not at all: a temporary file
 // beside it, then a rename over it, so a crash or a full disk never leaves a
