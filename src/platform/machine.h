@@ -13,6 +13,9 @@ enum class IdleReason { Clock, Poll, Key };
 
 // Timer ticks since midnight, now.
 uint32_t MachineTicks();
+// The same count without taking the host's events or doing the machine's own
+// work: for the mouse driver, inside a read of which nothing else may run.
+uint32_t MachineTicksQuietly();
 // Returns once something the program can see may have changed: the next tick,
 // a display refresh or an input event. Pumps the host's events.
 void MachineIdle(IdleReason reason);

@@ -31,8 +31,7 @@ int ReportY() { return std::clamp(State.hostY, State.minY, State.maxY); }
 
 uint16_t ReportButtons() {
   if ((State.unseen | State.latched) != 0) {
-    // Reading the clock may take the host's events, so the state is read after.
-    uint32_t now = MachineTicks();
+    uint32_t now = MachineTicksQuietly();
     for (int b = 0; b < ButtonCount; ++b) {
       uint16_t bit = static_cast<uint16_t>(1 << b);
       if ((State.latched & bit) != 0 && State.latchTick[b] != now) State.latched &= ~bit;
@@ -132,10 +131,11 @@ void MouseHostMotion(int x, int y) {
   State.hostX = x;
   State.hostY = y;
 }
-void MouseHostButtons(uint16_t buttons, uint32_t ticks) {
+void MouseHostButtons(uint16_t buttons) {
   const uint16_t pressed = buttons & ~State.buttons & ((1 << ButtonCount) - 1);
+  const uint32_t now = pressed != 0 ? MachineTicksQuietly() : 0;
   for (int b = 0; b < ButtonCount; ++b)
-    if ((pressed & (1 << b)) != 0) State.pressTick[b] = ticks;
+    if ((pressed & (1 << b)) != 0) State.pressTick[b] = now;
   State.unseen |= pressed;
   State.buttons = buttons;
 }

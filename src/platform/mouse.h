@@ -36,8 +36,8 @@ void MouseInterrupt(MouseRegisters& regs);
 // The pointer as the host sees it, in page pixels; the driver keeps it inside
 // its ranges when it reports it.
 void MouseHostMotion(int x, int y);
-// ticks: when the host saw the change, on the count MachineTicks gives.
-void MouseHostButtons(uint16_t buttons, uint32_t ticks);
+// A press counts from the tick in which the machine gives it here.
+void MouseHostButtons(uint16_t buttons);
 // The driver's state: the position as reported, the buttons as the host holds
 // them (no latch), the visibility count.
 int MouseDriverX();

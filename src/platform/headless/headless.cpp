@@ -81,7 +81,7 @@ void Reset(const Config& config) {
   DacSetWriteIndex(0);
   for (int i = 0; i < DacEntries * 3; ++i) DacWriteData(0);
   MouseHostMotion(320, 100);
-  MouseHostButtons(0, MachineTicks());
+  MouseHostButtons(0);
   MouseDriverReset();
   KeyBufferReset();
   HeapReset();
@@ -106,7 +106,7 @@ void At(int64_t ns, std::function<void()> action) {
 bool HasScheduled() { return !Schedule.empty(); }
 
 void MoveMouse(int x, int y) { MouseHostMotion(x, y); }
-void SetButtons(uint16_t buttons) { MouseHostButtons(buttons, MachineTicks()); }
+void SetButtons(uint16_t buttons) { MouseHostButtons(buttons); }
 uint16_t Buttons() { return MouseDriverButtons(); }
 bool PressKey(uint16_t key) { return KeyBufferPush(key); }
 
@@ -149,6 +149,7 @@ namespace platform {
 using namespace headless;
 
 uint32_t MachineTicks() { return static_cast<uint32_t>(Current.startTicks + TickCount(Now)); }
+uint32_t MachineTicksQuietly() { return MachineTicks(); }
 
 void MachineIdle(IdleReason reason) {
   if (reason == IdleReason::Clock) {

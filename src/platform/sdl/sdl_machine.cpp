@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/data_search.h"
@@ -36,6 +37,7 @@ bool HavePointer = false;  // a host pointer position has been seen
 int PointerX = 0, PointerY = 0;  // in window coordinates
 bool CursorHidden = false;
 uint16_t Buttons = 0;
+std::vector<uint16_t> ButtonChanges;  // taken from the host, not yet given to the driver
 
 bool WindowOpen = false;
 int64_t ReplayEndNs = -1;  // when the replayed run ended; -1: unknown
@@ -76,12 +78,18 @@ void PointerAt(int x, int y) {
   PointerMoved();
 }
 
-// Every entry into the machine takes the host's events, so one is taken
-// within a refresh of when it happened: now is its time.
 void SetButton(uint8_t button, bool down) {
   uint16_t bit = button == SDL_BUTTON_LEFT ? 1 : button == SDL_BUTTON_RIGHT ? 2 : 0;
   Buttons = down ? Buttons | bit : Buttons & ~bit;
-  MouseHostButtons(Buttons, TicksAt(Elapsed()));
+  ButtonChanges.push_back(Buttons);
+}
+
+// The driver gets the button changes, in order, as the program is given back
+// its machine: a press counts from then, not from before the window's own work
+// (a picture saved, a scan to the screen) that kept the program waiting.
+void GiveButtons() {
+  for (uint16_t buttons : ButtonChanges) MouseHostButtons(buttons);
+  ButtonChanges.clear();
 }
 
 // Function 4 of the driver moves the host pointer too. Motion that the host
@@ -268,6 +276,7 @@ bool Service(uint64_t now) {
   SettlePress();
   EndNotice(now);
   if (RefreshBegun(now, Frequency)) Refresh();
+  GiveButtons();
   return input;
 }
 
@@ -350,6 +359,8 @@ uint32_t MachineTicks() {
   Service(now);
   return TicksAt(now);
 }
+
+uint32_t MachineTicksQuietly() { return TicksAt(Elapsed()); }
 
 void MachineIdle(IdleReason reason) {
   uint64_t nextTick = TickStart(TicksIn(Elapsed(), Frequency) + 1, Frequency);

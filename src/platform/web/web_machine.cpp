@@ -134,9 +134,7 @@ bool TakeEvents() {
         input = true;
         break;
       case ButtonState:
-        // The page queues events only while the program idles, and they are
-        // taken as the idle ends: now is when they happened.
-        MouseHostButtons(static_cast<uint16_t>(values[0]), TicksAt(Elapsed()));
+        MouseHostButtons(static_cast<uint16_t>(values[0]));
         input = true;
         break;
       case KeyPress:
@@ -198,6 +196,8 @@ uint32_t MachineTicks() {
   Service(now);
   return TicksAt(now);
 }
+
+uint32_t MachineTicksQuietly() { return TicksAt(Elapsed()); }
 
 void MachineIdle(IdleReason reason) {
   uint64_t nextTick = TickStart(TicksIn(Elapsed(), Frequency) + 1, Frequency);
