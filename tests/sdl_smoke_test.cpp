@@ -253,12 +253,24 @@ class SdlSmoke : public testing::Test {
       _exit(127);
     }
     if (!withDisplay) return;
-    std::string found = Shell("timeout 30 xdotool search --sync --name '^Plant Guard$' 2>/dev/null");
-    window_ = std::strtoul(found.c_str(), nullptr, 10);
+    FindWindow();
     ASSERT_NE(window_, 0u) << "no window titled \"Plant Guard\"";
   }
 
-  void Keys(const std::string& keys) { Shell("xdotool windowfocus " + std::to_string(window_) + " key " + keys); }
+  // The game's window, waited for. SDL may put the first window it opens
+  // away for another as its renderer starts (a slow start, under ASan, shows
+  // it): Window() looks again when the one found is gone.
+  void FindWindow() {
+    std::string found = Shell("timeout 30 xdotool search --sync --name '^Plant Guard$' 2>/dev/null");
+    window_ = std::strtoul(found.c_str(), nullptr, 10);
+  }
+  unsigned long Window() {
+    if (window_ != 0 && Shell("xdotool getwindowname " + std::to_string(window_) + " 2>/dev/null").empty())
+      FindWindow();
+    return window_;
+  }
+
+  void Keys(const std::string& keys) { Shell("xdotool windowfocus " + std::to_string(Window()) + " key " + keys); }
 
   // F12, and the picture it saved.
   void TakeShot(Shot& shot) {
@@ -288,7 +300,7 @@ class SdlSmoke : public testing::Test {
 
   // Asks the window to close and waits for the game's exit status.
   int Close() {
-    CloseWindow(window_);
+    CloseWindow(Window());
     return WaitExit(10s);
   }
 
@@ -332,7 +344,7 @@ TEST_F(SdlSmoke, FirstScreenSavedWithF12AndTheWindowCloses) {
   // F12 says so, in the title for a few seconds.
   char title[64];
   std::snprintf(title, sizeof title, "Plant Guard: saved plantguard-%04d.png\n", shots_);
-  EXPECT_EQ(Shell("xdotool getwindowname " + std::to_string(window_)), title);
+  EXPECT_EQ(Shell("xdotool getwindowname " + std::to_string(Window())), title);
   EXPECT_TRUE(fs::is_empty(Work())) << "nothing is written where the game was started";
 
   EXPECT_EQ(Close(), 0) << Stderr();
@@ -367,7 +379,7 @@ TEST_F(SdlSmoke, AZeroLengthClickOnStartBringsMissionOne) {
   ShotShowing(menu_, "the menu");
   platform::Point start = platform::AreaPoint({0, 0, 960, 720}, StartX, StartY);
   // xdotool sends the press and the release together.
-  Shell("xdotool mousemove --window " + std::to_string(window_) + " " + std::to_string(start.x) + " " +
+  Shell("xdotool mousemove --window " + std::to_string(Window()) + " " + std::to_string(start.x) + " " +
         std::to_string(start.y) + " click 1");
   ShotShowing(briefing, "mission 1's briefing");
   EXPECT_EQ(Close(), 0);
@@ -409,7 +421,7 @@ TEST_F(SdlSmoke, AltEnterWithNoWindowManagerKeepsTheWholePicture) {
     std::this_thread::sleep_for(500ms);
     Shot saved, window;
     TakeShot(saved);
-    ASSERT_TRUE(GrabWindow(window_, window));
+    ASSERT_TRUE(GrabWindow(Window(), window));
     EXPECT_EQ(window.width, 960) << "no window manager: the window stays as it was";
     EXPECT_EQ(window.height, 720);
     std::string first;
@@ -438,12 +450,12 @@ class SdlRecord : public SdlSmoke {
   // Presses the left button over page pixel x, y for a moment, as a hand does.
   void Click(int x, int y) {
     platform::Point at = platform::AreaPoint(picture_, x, y);
-    Shell("xdotool mousemove --window " + std::to_string(window_) + " " + std::to_string(at.x) + " " +
+    Shell("xdotool mousemove --window " + std::to_string(Window()) + " " + std::to_string(at.x) + " " +
           std::to_string(at.y) + " mousedown 1 sleep 0.2 mouseup 1");
   }
   // Where the picture lies in the window just found.
   void FindPicture() {
-    std::string geometry = Shell("xdotool getwindowgeometry --shell " + std::to_string(window_));
+    std::string geometry = Shell("xdotool getwindowgeometry --shell " + std::to_string(Window()));
     int w = std::atoi(geometry.substr(geometry.find("WIDTH=") + 6).c_str());
     int h = std::atoi(geometry.substr(geometry.find("HEIGHT=") + 7).c_str());
     picture_ = platform::PictureRect(w, h);
@@ -483,7 +495,7 @@ TEST_F(SdlRecord, AGameRecordedInTheWindowReplaysToTheSamePictures) {
   std::this_thread::sleep_for(2500ms);
   const std::vector<uint32_t> played = Screenshot();
   std::this_thread::sleep_for(500ms);
-  CloseWindow(window_);
+  CloseWindow(Window());
   ASSERT_EQ(WaitExit(10s), 0);
 
   // The replay on the virtual clock, snapped every 10 ms over its last seconds.
