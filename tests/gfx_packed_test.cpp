@@ -1,8 +1,10 @@
 // Run-length sprites: packing, DrawPacked, DrawPackedClipped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "gfx/packed.h"
@@ -44,61 +46,47 @@ const Bytes Example4x2 = {0, 0x21, 0x22, 0, 0x3F, 0x3F, 0x3F, 0x3F};
 
 using PackTest = ScreenTest;
 
-TEST_F(PackTest, WorkedExample4x2) {
-  Sprite s = Packed(4, 2, Example4x2);
-  EXPECT_EQ(s.Format, RunLength);
-  EXPECT_EQ(s.Width, 4);
-  EXPECT_EQ(s.Height, 2);
-  EXPECT_EQ(s.Size, 14);
-  EXPECT_EQ(BlockOf(s), (Bytes{0x04, 0x00, 0x09, 0x00, 0x02, 0x05, 0x21, 0x22, 0x02, 0x09, 0x3F, 0x3F, 0x3F, 0x3F}));
-  EXPECT_EQ(platform::HeapBlocksHeld(), 1u) << "the Raw and working blocks were given back";
-  EXPECT_EQ(platform::HeapBytesHeld(), 14u);
-  FreeSprite(s);
+// Pixels to bytes: the row table, then each row's runs (control byte 2n for
+// n transparent pixels, 2n + 1 for n opaque ones followed by their bytes, n at
+// most 127, no run across a row's end).
+TEST_F(PackTest, PixelsToBytes) {
+  struct Case {
+    const char* name;
+    int w, h;
+    Bytes pixels;
+    Bytes block;
+  };
+  const Case cases[] = {
+      {"the worked example, 4 x 2", 4, 2, Example4x2,
+       {0x04, 0x00, 0x09, 0x00, 0x02, 0x05, 0x21, 0x22, 0x02, 0x09, 0x3F, 0x3F, 0x3F, 0x3F}},
+      {"a transparent row of 300", 300, 1, Repeat(0, 300), {0x02, 0x00, 0xFE, 0xFE, 0x5C}},
+      {"an opaque row of 200", 200, 1, Repeat(7, 200), Cat({{0x02, 0x00, 0xFF}, Repeat(7, 127), {0x93}, Repeat(7, 73)})},
+      {"a transparent row of 37", 37, 1, Repeat(0, 37), {0x02, 0x00, 0x4A}},
+      {"an opaque run of 127", 127, 1, Repeat(9, 127), Cat({{0x02, 0x00, 0xFF}, Repeat(9, 127)})},
+      {"an opaque run of 128", 128, 1, Repeat(9, 128), Cat({{0x02, 0x00, 0xFF}, Repeat(9, 127), {0x03, 0x09}})},
+      {"a transparent run of 254", 254, 1, Repeat(0, 254), {0x02, 0x00, 0xFE, 0xFE}},
+      // Rows 0 1 1 | 1 1 0 | 2 2 2: each row starts and ends with its own kind.
+      {"rows of their own kinds", 3, 3, {0, 1, 1, 1, 1, 0, 2, 2, 2},
+       {6, 0, 10, 0, 14, 0, 0x02, 0x05, 1, 1, 0x05, 1, 1, 0x02, 0x07, 2, 2, 2}},
+      {"all transparent, 127 + 3 a row", 130, 3, Repeat(0, 390),
+       {6, 0, 8, 0, 10, 0, 0xFE, 0x06, 0xFE, 0x06, 0xFE, 0x06}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sprite s = Packed(c.w, c.h, c.pixels);
+    EXPECT_EQ(s.Format, RunLength);
+    EXPECT_EQ(s.Width, c.w);
+    EXPECT_EQ(s.Height, c.h);
+    EXPECT_EQ(s.Size, c.block.size());
+    EXPECT_EQ(BlockOf(s), c.block);
+    EXPECT_EQ(platform::HeapBlocksHeld(), 1u) << "the Raw and working blocks were given back";
+    EXPECT_EQ(platform::HeapBytesHeld(), c.block.size());
+    FreeSprite(s);
+  }
 }
 
-TEST_F(PackTest, TransparentRowOf300) {
-  Sprite s = Packed(300, 1, Repeat(0, 300));
-  EXPECT_EQ(BlockOf(s), (Bytes{0x02, 0x00, 0xFE, 0xFE, 0x5C}));
-  EXPECT_EQ(s.Size, 5);
-  FreeSprite(s);
-}
-
-TEST_F(PackTest, OpaqueRowOf200) {
-  Sprite s = Packed(200, 1, Repeat(7, 200));
-  EXPECT_EQ(BlockOf(s), Cat({{0x02, 0x00, 0xFF}, Repeat(7, 127), {0x93}, Repeat(7, 73)}));
-  EXPECT_EQ(s.Size, 2 + 1 + 127 + 1 + 73);
-  FreeSprite(s);
-}
-
-TEST_F(PackTest, TransparentRowOf37) {
-  Sprite s = Packed(37, 1, Repeat(0, 37));
-  EXPECT_EQ(BlockOf(s), (Bytes{0x02, 0x00, 0x4A}));
-  FreeSprite(s);
-}
-
-TEST_F(PackTest, RunsOf127And128) {
-  Sprite a = Packed(127, 1, Repeat(9, 127));
-  EXPECT_EQ(BlockOf(a), Cat({{0x02, 0x00, 0xFF}, Repeat(9, 127)}));
-  Sprite b = Packed(128, 1, Repeat(9, 128));
-  EXPECT_EQ(BlockOf(b), Cat({{0x02, 0x00, 0xFF}, Repeat(9, 127), {0x03, 0x09}}));
-  Sprite c = Packed(254, 1, Repeat(0, 254));
-  EXPECT_EQ(BlockOf(c), (Bytes{0x02, 0x00, 0xFE, 0xFE}));
-  FreeSprite(a);
-  FreeSprite(b);
-  FreeSprite(c);
-}
-
-TEST_F(PackTest, RowsStartAndEndWithTheirOwnKinds) {
-  // Rows: 0 1 1 | 1 1 0 | 2 2 2 ; runs never cross a row end.
-  Sprite s = Packed(3, 3, {0, 1, 1, 1, 1, 0, 2, 2, 2});
-  EXPECT_EQ(BlockOf(s), (Bytes{6, 0, 10, 0, 14, 0, 0x02, 0x05, 1, 1, 0x05, 1, 1, 0x02, 0x07, 2, 2, 2}));
-  FreeSprite(s);
-}
-
-TEST_F(PackTest, AllTransparentSprite) {
+TEST_F(PackTest, AnAllTransparentSpriteDrawsNothing) {
   Sprite s = Packed(130, 3, Repeat(0, 390));
-  // Row table, then per row 127 + 3.
-  EXPECT_EQ(BlockOf(s), (Bytes{6, 0, 8, 0, 10, 0, 0xFE, 0x06, 0xFE, 0x06, 0xFE, 0x06}));
   ClearPage(33);
   DrawPacked(s, 10, 10);
   DrawPackedClipped(s, -5, 190);
@@ -492,45 +480,67 @@ TEST_F(ClippedDrawTest, RowsAboveTheClipRectAreNeverRead) {
   FreeSprite(s);
 }
 
+// A packed record whose Size is cut short (or whose runs are damaged) must
+// lead neither draw past its block, nor past the page. Each damaged record is
+// drawn from an exact heap block, where ASan sees any read past its end, and
+// from a copy followed by bytes that draw colour Past whether they are read
+// as runs or as pixels, so that a read past the end shows on the page in any
+// build. The page lies between two margins that must stay untouched.
 TEST_F(ClippedDrawTest, DamagedBlocksAreNeverReadPastTheirEnd) {
-  // A packed record whose Size is cut short (or whose runs are damaged) must
-  // not lead either draw past the block; ASan checks the reads.
+  constexpr uint8_t Past = 0xFD;  // as a control byte, an opaque run of 126
+  constexpr int Margin = 4096;
+  std::vector<uint8_t> framed(PageBytes + 2 * Margin, 0);
+  uint8_t* const page = DrawPage;
+  DrawPage = framed.data() + Margin;
+  auto draw = [&](const Sprite& damaged, const std::vector<std::pair<int, int>>& places) {
+    std::vector<uint8_t> followed(damaged.Data, damaged.Data + damaged.Size);
+    followed.resize(followed.size() + 512, Past);
+    Sprite copy = damaged;
+    copy.Data = followed.data();
+    const Sprite* const drawn[] = {&damaged, &copy};
+    for (const Sprite* s : drawn)
+      for (auto [x, y] : places) {
+        DrawPacked(*s, static_cast<int16_t>(x), static_cast<int16_t>(y));
+        DrawPackedClipped(*s, static_cast<int16_t>(x), static_cast<int16_t>(y));
+      }
+    EXPECT_EQ(std::count(DrawPage, DrawPage + PageBytes, Past), 0) << "bytes past the block's end were drawn";
+    EXPECT_TRUE(std::all_of(framed.begin(), framed.begin() + Margin, [](uint8_t b) { return b == 0; }))
+        << "a write before the page";
+    EXPECT_TRUE(std::all_of(framed.end() - Margin, framed.end(), [](uint8_t b) { return b == 0; }))
+        << "a write after the page";
+  };
+
   std::mt19937 rng(11);
   Bytes px = RandomPixels(rng, 50, 12, 40);
+  std::replace(px.begin(), px.end(), Past, uint8_t{1});
   for (uint16_t cut : {0, 1, 2, 24, 25, 40, 100}) {
+    SCOPED_TRACE("cut to " + std::to_string(cut) + " bytes");
     Sprite s = Packed(50, 12, px);
-    Bytes block = BlockOf(s);
-    if (cut >= block.size()) {
-      FreeSprite(s);
-      continue;
-    }
+    ASSERT_LT(cut, s.Size);
     uint8_t* shortBlock = static_cast<uint8_t*>(platform::HeapGet(cut == 0 ? 1 : cut));
-    std::memcpy(shortBlock, block.data(), cut);
+    std::memcpy(shortBlock, s.Data, cut);
     Sprite damaged = s;
     damaged.Data = shortBlock;
     damaged.Size = cut;
-    for (auto [x, y] : std::vector<std::pair<int, int>>{{10, 10}, {-5, -5}, {300, 190}, {100, 100}}) {
-      DrawPacked(damaged, static_cast<int16_t>(x), static_cast<int16_t>(y));
-      DrawPackedClipped(damaged, static_cast<int16_t>(x), static_cast<int16_t>(y));
-    }
+    draw(damaged, {{10, 10}, {-5, -5}, {300, 190}, {100, 100}});
     platform::HeapFree(shortBlock, cut == 0 ? 1 : cut);
     FreeSprite(s);
   }
-  // Control bytes of length 0 and rows whose runs overrun the width.
   Sprite s = Packed(50, 12, px);
-  for (uint16_t i = 24; i < s.Size; i += 3) s.Data[i] = static_cast<uint8_t>(i % 2 ? 0x01 : 0x00);
-  for (auto [x, y] : std::vector<std::pair<int, int>>{{10, 10}, {-5, -5}, {300, 190}}) {
-    DrawPacked(s, static_cast<int16_t>(x), static_cast<int16_t>(y));
-    DrawPackedClipped(s, static_cast<int16_t>(x), static_cast<int16_t>(y));
+  {
+    SCOPED_TRACE("control bytes of length 0, rows whose runs overrun the width");
+    for (uint16_t i = 24; i < s.Size; i += 3) s.Data[i] = static_cast<uint8_t>(i % 2 ? 0x01 : 0x00);
+    draw(s, {{10, 10}, {-5, -5}, {300, 190}});
   }
-  for (uint16_t i = 24; i < s.Size; ++i) s.Data[i] = 0xFF;  // every run 127 opaque
-  s.Data[0] = 0xFF;  // a row table entry past the end
-  s.Data[1] = 0xFF;
-  for (auto [x, y] : std::vector<std::pair<int, int>>{{10, 10}, {-5, -5}, {300, 190}, {0, 0}}) {
-    DrawPacked(s, static_cast<int16_t>(x), static_cast<int16_t>(y));
-    DrawPackedClipped(s, static_cast<int16_t>(x), static_cast<int16_t>(y));
+  {
+    SCOPED_TRACE("every run 127 opaque, and a row table entry past the end");
+    for (uint16_t i = 24; i < s.Size; ++i) s.Data[i] = 0xFF;
+    s.Data[0] = 0xFF;
+    s.Data[1] = 0xFF;
+    draw(s, {{10, 10}, {-5, -5}, {300, 190}, {0, 0}});
   }
   FreeSprite(s);
+  DrawPage = page;
 }
 
 TEST_F(ClippedDrawTest, DrawPackedOffThePageWritesOnlyInsideIt) {

@@ -1,6 +1,7 @@
 // The PCX picture loader, valid and malformed files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -111,20 +112,29 @@ TEST_F(PictureTest, SizeComesFromTheHeaderDifferencesNotThePosition) {
   EXPECT_EQ(ChangedPixels(), 10);
 }
 
-TEST_F(PictureTest, PaletteWithoutMarkerIsWrittenUndivided) {
-  Bytes pal(768);
-  for (int i = 0; i < 768; ++i) pal[i] = static_cast<uint8_t>(i % 64);
-  pal[5] = 200;  // above 63: the DAC keeps its low six bits
-  ASSERT_EQ(Load(MakePcx(2, 2, {1, 2, 3, 4}, pal.data(), false)).code, 0);
-  for (int i = 0; i < 768; ++i) ASSERT_EQ(platform::DacRegisters()[i], pal[i] & 63) << i;
-  EXPECT_EQ(At(1, 1), 4);
-}
-
-TEST_F(PictureTest, PaletteWithMarkerIsDividedByFour) {
-  Bytes pal(768);
-  for (int i = 0; i < 768; ++i) pal[i] = static_cast<uint8_t>(255 - i % 256);
-  ASSERT_EQ(Load(MakePcx(2, 2, {1, 2, 3, 4}, pal.data(), true)).code, 0);
-  for (int i = 0; i < 768; ++i) ASSERT_EQ(platform::DacRegisters()[i], pal[i] / 4) << i;
+// With the marker 12 the file's 8-bit components are divided by four; without
+// it they are written as they are, the DAC keeping their low six bits.
+TEST_F(PictureTest, ThePaletteWithAndWithoutItsMarker) {
+  struct Case {
+    const char* name;
+    bool marker;
+    int (*component)(int i);
+    int (*expected)(int stored);
+  };
+  const Case cases[] = {
+      {"no marker: undivided, above 63 cut to six bits", false,
+       [](int i) { return i == 5 ? 200 : i % 64; }, [](int v) { return v & 63; }},
+      {"the marker: divided by four", true, [](int i) { return 255 - i % 256; }, [](int v) { return v / 4; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes pal(768);
+    for (int i = 0; i < 768; ++i) pal[i] = static_cast<uint8_t>(c.component(i));
+    ClearPage(0);
+    ASSERT_EQ(Load(MakePcx(2, 2, {1, 2, 3, 4}, pal.data(), c.marker)).code, 0);
+    for (int i = 0; i < 768; ++i) ASSERT_EQ(platform::DacRegisters()[i], c.expected(pal[i])) << i;
+    EXPECT_EQ(At(1, 1), 4);
+  }
 }
 
 TEST_F(PictureTest, RunMarkerAsTheLastByteOfABlock) {
@@ -452,19 +462,37 @@ TEST_F(PictureTest, ScanLinesLongerThanTheWidthStayInsideThePicture) {
   EXPECT_EQ(At(50, 51), 0x77);
 }
 
+// Random bytes, most with a valid first header byte: whatever they decode to
+// stays on the page, which lies between two margins that must stay untouched
+// (and ASan sees the loader's own buffer).
 TEST_F(PictureTest, RandomGarbageNeverEscapesThePageOrTheBuffer) {
+  constexpr int Margin = 70000;  // a row of a 16-bit width, and more
+  constexpr uint8_t Untouched = 0xA5;
+  std::vector<uint8_t> framed(PageBytes + 2 * Margin, Untouched);
+  uint8_t* const page = DrawPage;
+  DrawPage = framed.data() + Margin;
   std::mt19937 rng(2024);
   std::uniform_int_distribution<int> byte(0, 255), len(0, 6000);
+  int drawn = 0;
   for (int trial = 0; trial < 60; ++trial) {
+    SCOPED_TRACE(trial);
     Bytes file(static_cast<size_t>(len(rng)));
     for (uint8_t& b : file) b = static_cast<uint8_t>(byte(rng));
     if (file.size() >= 4 && trial % 3 != 0) {
       file[0] = 10;
       file[3] = 8;
     }
+    std::fill(DrawPage, DrawPage + PageBytes, Untouched);
     auto out = Load(file, static_cast<int16_t>(byte(rng) * 2 - 200), static_cast<int16_t>(byte(rng) - 100));
-    EXPECT_TRUE(out.code == 0 || out.code == 100) << trial << ": " << out.message;
+    EXPECT_TRUE(out.code == 0 || out.code == 100) << out.message;
+    drawn += std::any_of(DrawPage, DrawPage + PageBytes, [](uint8_t b) { return b != Untouched; });
+    ASSERT_TRUE(std::all_of(framed.begin(), framed.begin() + Margin, [](uint8_t b) { return b == Untouched; }))
+        << "a write before the page";
+    ASSERT_TRUE(std::all_of(framed.end() - Margin, framed.end(), [](uint8_t b) { return b == Untouched; }))
+        << "a write after the page";
   }
+  EXPECT_GT(drawn, 10) << "the garbage decoded to pixels on the page";
+  DrawPage = page;
 }
 
 TEST_F(PictureTest, DrawsIntoTheScreenInDirectModeToo) {
