@@ -167,47 +167,47 @@ TEST_F(Screen31Test, PutPixelOutsideThePageDrawsNothing) {
   EXPECT_TRUE(Changed(Screen()).empty());
 }
 
-struct ClipCase {
-  int x, y;  // as the caller's 16-bit values (negative ones arrive as 32768 and more)
-  bool drawn;
-};
-
-void ExpectClipTable(const std::vector<ClipCase>& cases) {
-  for (const ClipCase& c : cases) {
-    ClearPage(0);
-    PutPixelClipped(static_cast<uint16_t>(c.x), static_cast<uint16_t>(c.y), 77);
-    auto changed = Changed(DrawPage);
-    if (c.drawn) {
-      ASSERT_EQ(changed.size(), 1u) << c.x << "," << c.y;
-      EXPECT_EQ(changed[0], c.y * 320 + c.x) << c.x << "," << c.y;
-    } else {
-      EXPECT_TRUE(changed.empty()) << c.x << "," << c.y;
+// Each point as the caller's 16-bit values (negative ones arrive as 32768 and
+// more), drawn or not under a ClipRect.
+TEST_F(Screen31Test, PutPixelClipped) {
+  struct Point {
+    int x, y;
+    bool drawn;
+  };
+  struct Case {
+    const char* name;
+    ClipRectangle clip;
+    std::vector<Point> points;
+  };
+  const Case cases[] = {
+      {"the whole screen", {0, 0, 319, 199},
+       {{0, 0, true}, {319, 199, true}, {319, 0, true}, {0, 199, true}, {160, 100, true}, {320, 5, false},
+        {5, 200, false}, {-1, 5, false}, {5, -1, false}, {-32768, 5, false}, {5, -32768, false},
+        {65535, 65535, false}, {32767, 5, false}}},
+      {"the mission's rectangle", {2, 2, 315, 198},
+       {{2, 2, true}, {315, 198, true}, {315, 2, true}, {2, 198, true}, {100, 100, true}, {1, 2, false},
+        {316, 2, false}, {2, 1, false}, {2, 199, false}, {0, 0, false}, {319, 199, false}, {-1, 100, false},
+        {100, -1, false}, {-2, -2, false}}},
+      {"negative bounds still never draw negative coordinates", {-10, -10, 319, 199},
+       {{0, 0, true}, {-1, 5, false}, {5, -1, false}, {-10, -10, false}}},
+      {"a rectangle past the page stays in the page", {0, 0, 1000, 1000},
+       {{319, 199, true}, {320, 0, false}, {0, 200, false}, {999, 999, false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetClip(c.clip.Left, c.clip.Top, c.clip.Right, c.clip.Bottom);
+    for (const Point& p : c.points) {
+      ClearPage(0);
+      PutPixelClipped(static_cast<uint16_t>(p.x), static_cast<uint16_t>(p.y), 77);
+      auto changed = Changed(DrawPage);
+      if (p.drawn) {
+        ASSERT_EQ(changed.size(), 1u) << p.x << "," << p.y;
+        EXPECT_EQ(changed[0], p.y * 320 + p.x) << p.x << "," << p.y;
+      } else {
+        EXPECT_TRUE(changed.empty()) << p.x << "," << p.y;
+      }
     }
   }
-}
-
-TEST_F(Screen31Test, PutPixelClippedWholeScreen) {
-  SetClip(0, 0, 319, 199);
-  ExpectClipTable({{0, 0, true}, {319, 199, true}, {319, 0, true}, {0, 199, true}, {160, 100, true},
-                   {320, 5, false}, {5, 200, false}, {-1, 5, false}, {5, -1, false},
-                   {-32768, 5, false}, {5, -32768, false}, {65535, 65535, false}, {32767, 5, false}});
-}
-
-TEST_F(Screen31Test, PutPixelClippedMissionRect) {
-  SetClip(2, 2, 315, 198);
-  ExpectClipTable({{2, 2, true}, {315, 198, true}, {315, 2, true}, {2, 198, true}, {100, 100, true},
-                   {1, 2, false}, {316, 2, false}, {2, 1, false}, {2, 199, false},
-                   {0, 0, false}, {319, 199, false}, {-1, 100, false}, {100, -1, false}, {-2, -2, false}});
-}
-
-TEST_F(Screen31Test, PutPixelClippedNegativeBoundsStillNeverDrawNegativeCoordinates) {
-  SetClip(-10, -10, 319, 199);
-  ExpectClipTable({{0, 0, true}, {-1, 5, false}, {5, -1, false}, {-10, -10, false}});
-}
-
-TEST_F(Screen31Test, PutPixelClippedWithARectPastThePageStaysInThePage) {
-  SetClip(0, 0, 1000, 1000);
-  ExpectClipTable({{319, 199, true}, {320, 0, false}, {0, 200, false}, {999, 999, false}});
 }
 
 TEST_F(Screen31Test, SetClipStoresValuesUnchanged) {

@@ -63,40 +63,36 @@ TEST_F(SpriteTest, NewSpriteWithoutHeapEndsWith203) {
   EXPECT_EQ(out.code, 203);
 }
 
-TEST_F(SpriteTest, CaptureOnePixel) {
-  Pattern(DrawPage);
-  Sprite s;
-  CaptureSprite(s, 10, 20, 10, 20);
-  EXPECT_EQ(s.Format, Raw);
-  EXPECT_EQ(s.Width, 1);
-  EXPECT_EQ(s.Height, 1);
-  EXPECT_EQ(s.Size, 1);
-  EXPECT_EQ(s.Data[0], DrawPage[20 * 320 + 10]);
-  FreeSprite(s);
-}
-
-TEST_F(SpriteTest, CaptureWholePage) {
-  UsePage(2);
-  Pattern(DrawPage, 3);
-  Sprite s;
-  CaptureSprite(s, 0, 0, 319, 199);
-  EXPECT_EQ(s.Width, 320);
-  EXPECT_EQ(s.Height, 200);
-  EXPECT_EQ(s.Size, 64000);
-  EXPECT_EQ(0, std::memcmp(s.Data, DrawPage, 64000));
-  FreeSprite(s);
-  UsePage(1);
-}
-
-TEST_F(SpriteTest, CaptureRectangleRowByRow) {
-  Pattern(DrawPage);
-  Sprite s;
-  CaptureSprite(s, 5, 7, 14, 9);
-  ASSERT_EQ(s.Width, 10);
-  ASSERT_EQ(s.Height, 3);
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 10; ++c) EXPECT_EQ(s.Data[r * 10 + c], DrawPage[(7 + r) * 320 + 5 + c]);
-  FreeSprite(s);
+// A Raw record of the rectangle's bytes, row by row, from the screen or from
+// the back page.
+TEST_F(SpriteTest, Capture) {
+  struct Case {
+    const char* name;
+    uint8_t page;  // as UsePage takes it
+    int16_t x1, y1, x2, y2;
+  };
+  const Case cases[] = {
+      {"one pixel", 1, 10, 20, 10, 20},
+      {"a rectangle", 1, 5, 7, 14, 9},
+      {"the whole back page", 2, 0, 0, 319, 199},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UsePage(c.page);
+    Pattern(DrawPage, c.page);
+    Sprite s;
+    CaptureSprite(s, c.x1, c.y1, c.x2, c.y2);
+    const int w = c.x2 - c.x1 + 1, h = c.y2 - c.y1 + 1;
+    EXPECT_EQ(s.Format, Raw);
+    ASSERT_EQ(s.Width, w);
+    ASSERT_EQ(s.Height, h);
+    EXPECT_EQ(s.Size, w * h);
+    for (int r = 0; r < h; ++r)
+      for (int col = 0; col < w; ++col)
+        ASSERT_EQ(s.Data[r * w + col], DrawPage[(c.y1 + r) * 320 + c.x1 + col]) << col << "," << r;
+    FreeSprite(s);
+    UsePage(1);
+  }
 }
 
 TEST_F(SpriteTest, CaptureIntoARecordThatHoldsABlockGivesItBack) {
