@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <string>
 
 #include "game/missions.h"
@@ -83,6 +85,72 @@ TEST(Briefings, NineteenLinesLaidOutAsTheTableSays) {
   }
   // Mission 2's last body line holds only the body's last word.
   EXPECT_EQ(MissionBriefing[2][12].find(' '), std::string_view::npos);
+}
+
+// The body of mission n's briefing as one line.
+std::string Body(int n) {
+  std::string body = " ";
+  for (int i = 3; i <= Layouts[n].lastBody; ++i) body += std::string(MissionBriefing[n][i]) + " ";
+  return body;
+}
+
+// The number that follows `before` in text, or the one that `after` follows;
+// -1 when text has no such number.
+int NumberAfter(const std::string& text, const std::string& before) {
+  size_t at = text.find(before);
+  return at == std::string::npos || !isdigit(text[at + before.size()]) ? -1 : std::atoi(&text[at + before.size()]);
+}
+int NumberBefore(const std::string& text, const std::string& after) {
+  size_t at = text.find(after);
+  if (at == std::string::npos) return -1;
+  size_t from = at;
+  while (from > 0 && isdigit(text[from - 1])) --from;
+  return from == at ? -1 : std::atoi(&text[from]);
+}
+
+// What a briefing tells the player of its mission's row: the quota where it
+// says "CELKEM n" (n in all), the time at the start where it says "n
+// JEDNOTKAMI cASU" (with n units of time), and every kind it names walks.
+// Mission 3 says its time is very short (the least of all), mission 5 that a
+// large crowd gathered (the most people), mission 4 that nobody but children,
+// saboteurs and raiders is about.
+TEST(MissionTable, EachRowIsWhatItsBriefingStates) {
+  const struct {
+    PersonKind kind;
+    const char* word;  // as the briefings spell it
+  } kindWords[] = {{Child, "DfT"}, {Saboteur, "SABOTeR"}, {Woman, "zENY"}, {Scientist, "VfDC"},
+                   {Technician, "TECHNIK"}, {Raider, "uTOcNi"}};
+  const struct {
+    bool quota, time;   // stated by the briefing
+    bool onlyNamedWalk;
+  } told[MissionCount + 1] = {{}, {true, false, false}, {false, false, false}, {true, false, false},
+                              {false, false, true}, {true, true, false}, {false, false, false}};
+  for (int n = 1; n <= MissionCount; ++n) {
+    SCOPED_TRACE("mission " + std::to_string(n));
+    const MissionRow& row = MissionTable[n];
+    const std::string body = Body(n);
+    const int quota = NumberAfter(body, "CELKEM "), time = NumberBefore(body, " JEDNOTKAMI cASU");
+    EXPECT_EQ(quota >= 0, told[n].quota) << body;
+    EXPECT_EQ(time >= 0, told[n].time) << body;
+    if (quota >= 0) {
+      EXPECT_EQ(row.TargetsLeft, quota) << "the quota";
+    }
+    if (time >= 0) {
+      EXPECT_EQ(row.TimeLeft, time) << "the time at the start";
+    }
+    for (const auto& [kind, word] : kindWords) {
+      const bool named = body.find(word) != std::string::npos;
+      if (named || told[n].onlyNamedWalk) {
+        EXPECT_EQ(row.EnabledKinds[kind], named ? 1 : 0) << "kind " << int(kind) << " (" << word << ")";
+      }
+    }
+    if (n != 3) {
+      EXPECT_LT(MissionTable[3].TimeLeft, row.TimeLeft) << "mission 3's very short time";
+    }
+    if (n != 5) {
+      EXPECT_GT(MissionTable[5].SlotCount, row.SlotCount) << "mission 5's large crowd";
+    }
+  }
 }
 
 // A body is one paragraph, its lines evenly filled: no line but the last is
