@@ -3,6 +3,7 @@
 // damaged recording ends with the file, the byte and what is wrong.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -130,6 +131,51 @@ TEST_F(RecordTest, ARecordingWithoutAnEndMarkStopsTheRunAtItsLastAnswer) {
   });
   EXPECT_FALSE(out.exited) << "the machine stops the run, as when a script runs out";
   EXPECT_EQ(out.message, "the recording ended");
+}
+
+// A crash: the recorder is never stopped, so the file holds what its last
+// flush wrote. Its bytes taken mid-run replay every answer up to that flush
+// (one at least each second of the machine's time) and end as a recording
+// that ran out, never as a damaged one.
+TEST_F(RecordTest, ARecordingCutByACrashKeepsWhatWasPlayed) {
+  constexpr int64_t CrashMs = 3500;
+  struct Answer {
+    std::string what;
+    int64_t ns;
+    bool operator==(const Answer&) const = default;
+  };
+  // Six seconds of clock reads and mouse statuses, one of each a refresh, the
+  // pointer moving all along.
+  auto program = [](std::vector<Answer>& log) {
+    return [&log] {
+      for (int x = 0; x < 300; ++x) hl::At(hl::MsToNs(20 * x + 5), [x] { hl::MoveMouse(x, 100 + x % 50); });
+      while (hl::NowNs() < hl::MsToNs(6000)) {
+        log.push_back({"hundredths " + std::to_string(TimeHundredths()), hl::NowNs()});
+        MouseRegisters r = Status();
+        log.push_back({"mouse " + std::to_string(r.cx) + "," + std::to_string(r.dx), hl::NowNs()});
+        MachineWaitRefresh();
+      }
+    };
+  };
+  std::vector<Answer> played, replayed;
+  std::vector<uint8_t> cut;
+  hl::Reset();
+  std::string error;
+  ASSERT_TRUE(RecordStart(path_.string(), error)) << error;
+  hl::At(hl::MsToNs(CrashMs), [&] { cut = ReadFile(path_); });
+  hl::Run(program(played));
+  ASSERT_FALSE(cut.empty()) << "the header is written at the start";
+
+  hl::Reset();
+  ASSERT_TRUE(ReplayStartBytes("crashed", cut, error)) << error;
+  hl::Outcome out = hl::Run(program(replayed));
+  EXPECT_FALSE(out.exited) << "ended as " << out.code << ": " << out.message;
+  EXPECT_EQ(out.message, "the recording ended");
+  ASSERT_LE(replayed.size(), played.size());
+  EXPECT_TRUE(std::equal(replayed.begin(), replayed.end(), played.begin())) << "the replay gives what was played";
+  const auto kept = std::count_if(played.begin(), played.end(),
+                                  [](const Answer& a) { return a.ns < hl::MsToNs(CrashMs - 1000); });
+  EXPECT_GE(replayed.size(), static_cast<size_t>(kept)) << "the answers of the last second before the crash at most are lost";
 }
 
 // Reads a little, then shows pages without asking the machine anything, as
