@@ -22,7 +22,8 @@ using platform::headless::SetButtons;
 using Page = std::vector<uint8_t>;
 
 // The pages the slide shows: each step draws the lines already shown centred
-// and the sliding line at its x; lastLine stops after that line's slide.
+// and the sliding line at its x; lastLine stops after that line's slide. The
+// page of the whole text comes last.
 std::vector<Page> ExpectedSlide(int lastLine = BriefingLineCount) {
   std::vector<Page> pages;
   auto compose = [](int line, int16_t x) {
@@ -115,10 +116,11 @@ TEST_F(BriefingTest, AButtonShowsTheWholeTextAtOnceAndIsWaitedOut) {
   });
   const auto outcome = Show(1);
   ASSERT_TRUE(outcome.exited) << outcome.message;
-  const std::vector<Page> full = ExpectedSlide();
+  // Page 30 is in the slide of line 2 (lines 1 and 2 take 18 steps each).
+  const std::vector<Page> upToLine2 = ExpectedSlide(2);
   ASSERT_EQ(Pages.size(), 31u) << "the final page follows at once";
-  for (size_t i = 0; i < 30; ++i) EXPECT_EQ(Pages[i], full[i]) << i;
-  EXPECT_EQ(Pages[30], full.back());
+  for (size_t i = 0; i < 30; ++i) EXPECT_EQ(Pages[i], upToLine2[i]) << i;
+  EXPECT_EQ(Pages[30], upToLine2.back()) << "the whole text";
   EXPECT_GE(outcome.ns, released) << "returns once the button is up";
   EXPECT_EQ(MouseButtons(), 0);
 }
@@ -131,10 +133,9 @@ TEST_F(BriefingTest, AKeyLetsTheSlidingLineArriveThenShowsAllAndIsDiscarded) {
   ASSERT_TRUE(outcome.exited) << outcome.message;
   // Page 30 is in the slide of line 2 (lines 1 and 2 take 18 steps each).
   const std::vector<Page> upToLine2 = ExpectedSlide(2);
-  const std::vector<Page> full = ExpectedSlide();
   ASSERT_EQ(Pages.size(), upToLine2.size());
   for (size_t i = 0; i + 1 < upToLine2.size(); ++i) EXPECT_EQ(Pages[i], upToLine2[i]) << i;
-  EXPECT_EQ(Pages.back(), full.back());
+  EXPECT_EQ(Pages.back(), upToLine2.back()) << "the whole text";
   EXPECT_FALSE(KeyWaiting()) << "the key does not start play";
 }
 
