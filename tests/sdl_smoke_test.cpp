@@ -6,12 +6,16 @@
 // START brings mission 1's briefing; Alt+Enter, which no window manager
 // carries out, leaves the whole picture in the window; closing the window
 // ends the game with exit code 0 and leaves the window's settings behind,
-// which --fullscreen and --window override for one run only. A
-// short game played with xdotool while recording replays, headless and in the
-// window, to the very pictures the window showed.
+// read at the next start and written only when they change, which
+// --fullscreen and --window override for one run only. A short game played
+// with xdotool while recording replays, headless and in the window, to the
+// very pictures the window showed.
+// Every wait is on what the window shows (F12's pictures), its title or the
+// game's exit, with a generous limit; the pictures expected come from the
+// game itself on the headless machine.
 // PLANTGUARD names the binary, GAME_DIR the folder with the images/ and
 // fonts/ it should find (the build tree, or an unpacked package's), HEADLESS
-// the headless runner.
+// the headless runner. Without the art in GAME_DIR every case fails.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -25,6 +29,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -36,6 +41,7 @@
 #include "platform/dac.h"
 #include "platform/display_geometry.h"
 #include "platform/headless/headless.h"
+#include "platform/record.h"
 #include "platform/scanout.h"
 #include "platform/video.h"
 
@@ -48,9 +54,19 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// A page pixel inside the START button.
+// Page pixels inside the START button, in the street's sky and on the retry
+// button of the failure screen.
 constexpr int StartX = 88, StartY = 103;
+constexpr int SkyX = 160, SkyY = 100;
+constexpr int RetryX = 248, RetryY = 89;
+// Play shows the same rows above the street at every frame: the crowd, the
+// pop-ups and the crosshair (away from the top) stay below them.
+constexpr int PlayStillRows = 68;
+// The failure screen shows the same rows between its waving letters and its
+// counters; the crosshair on the retry button lights it.
+constexpr int FailureStillTop = 70, FailureStillBottom = 180;
 
+// Every file the game loads.
 const char* const Assets[] = {"images/vorlane.obr", "images/smrt.obr",  "images/engine.obr", "images/brosk.obr",
                               "images/vitez.obr",   "images/menu.obr",  "images/mengine.obr", "fonts/vorla.fn",
                               "fonts/cisla.fn"};
@@ -83,24 +99,49 @@ std::vector<uint32_t> ExpectedMenu(const std::string& gameDir) {
   return Scanned(page.data());
 }
 
-// Mission 1's briefing once all its lines are in, as the game on the headless
-// machine shows it after a zero-length click on START.
-std::vector<uint32_t> ExpectedBriefing(const std::string& gameDir) {
+// A click that lasts no time, at page pixel x, y on the headless machine.
+void TapAt(int x, int y) {
+  platform::headless::MoveMouse(x, y);
+  platform::headless::SetButtons(1);
+  platform::headless::SetButtons(0);
+}
+
+// The screen after the game on the headless machine has run until `ms` with
+// the input `schedule` sets up, in state `state`.
+std::vector<uint32_t> ExpectedAt(const std::string& gameDir, const std::function<void()>& schedule, int ms,
+                                 int state) {
   platform::headless::Config config;
   config.dataDir = gameDir;
-  config.untilNs = platform::headless::MsToNs(60000);
+  config.untilNs = platform::headless::MsToNs(ms);
   platform::headless::Reset(config);
   ResetProgramState();
-  platform::headless::At(platform::headless::MsToNs(1000), [] {
-    platform::headless::MoveMouse(StartX, StartY);
-    platform::headless::SetButtons(1);
-    platform::headless::SetButtons(0);
-  });
-  // The briefing waits for a key or a click, which never comes.
+  schedule();
   platform::headless::Outcome out = platform::headless::Run([] { RunProgram(); });
   EXPECT_FALSE(out.exited) << out.message;
-  EXPECT_EQ(ScreenState, 1);
+  EXPECT_EQ(ScreenState, state);
   return Scanned(platform::ScreenMemory());
+}
+
+// Mission 1's briefing once all its lines are in, after a zero-length click
+// on START; it waits for a key or a click, which never comes.
+std::vector<uint32_t> ExpectedBriefing(const std::string& gameDir) {
+  return ExpectedAt(gameDir, [] { platform::headless::At(platform::headless::MsToNs(1000), [] { TapAt(StartX, StartY); }); },
+                    60000, 1);
+}
+
+// Mission 1 in play, the pointer in the sky; then, with `escape`, the failure
+// screen waiting with the pointer on its retry button. The briefing's slide
+// has long ended when the click comes that starts play.
+void SchedulePlay(bool escape) {
+  namespace hl = platform::headless;
+  hl::At(hl::MsToNs(1000), [] { TapAt(StartX, StartY); });
+  hl::At(hl::MsToNs(30000), [] { TapAt(SkyX, SkyY); });
+  if (escape) {
+    hl::At(hl::MsToNs(35000), [] {
+      hl::PressKey(0x011B);
+      hl::MoveMouse(RetryX, RetryY);
+    });
+  }
 }
 
 std::string Shell(const std::string& command) {
@@ -134,11 +175,13 @@ bool LoadShot(const fs::path& file, Shot& shot) {
   return true;
 }
 
-// Page pixels whose colour differs at the middle of their place in the shot.
-int Mismatches(const Shot& shot, const std::vector<uint32_t>& expected, std::string& first) {
+// Page pixels of rows top..bottom whose colour differs at the middle of their
+// place in the shot.
+int Mismatches(const Shot& shot, const std::vector<uint32_t>& expected, std::string& first, int top = 0,
+               int bottom = 199) {
   const platform::Rect whole{0, 0, shot.width, shot.height};
   int count = 0;
-  for (int y = 0; y < 200; ++y) {
+  for (int y = top; y <= bottom; ++y) {
     for (int x = 0; x < 320; ++x) {
       platform::Point at = platform::AreaPoint(whole, x, y);
       uint32_t got = shot.pixels[static_cast<size_t>(at.y) * shot.width + at.x] | 0xFF000000u;
@@ -151,6 +194,18 @@ int Mismatches(const Shot& shot, const std::vector<uint32_t>& expected, std::str
     }
   }
   return count;
+}
+
+// The page as a shot shows it: the colour at the middle of each page pixel.
+std::vector<uint32_t> PageOfShot(const Shot& shot) {
+  const platform::Rect whole{0, 0, shot.width, shot.height};
+  std::vector<uint32_t> page(64000);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) {
+      platform::Point at = platform::AreaPoint(whole, x, y);
+      page[y * 320 + x] = shot.pixels[static_cast<size_t>(at.y) * shot.width + at.x] | 0xFF000000u;
+    }
+  return page;
 }
 
 // What the window shows now, read from the X server.
@@ -211,7 +266,7 @@ class SdlSmoke : public testing::Test {
     gameDir_ = gameDir;
     ASSERT_NE(getenv("DISPLAY"), nullptr) << "runs under xvfb-run";
     for (const char* asset : Assets)
-      if (!fs::exists(fs::path(gameDir_) / asset)) GTEST_SKIP() << "the art is not built yet: no " << asset;
+      ASSERT_TRUE(fs::exists(fs::path(gameDir_) / asset)) << "GAME_DIR " << gameDir_ << " has no " << asset;
     menu_ = ExpectedMenu(gameDir_);
   }
 
@@ -226,7 +281,7 @@ class SdlSmoke : public testing::Test {
   // Starts the game (game_ unless another is named) with args in an empty
   // working folder with a fresh home, which has a Pictures folder, the same
   // for every start in a test; stderr goes to a file. With a display it finds
-  // the game's window.
+  // the game's window and where the picture lies in it.
   void Start(const std::vector<std::string>& args = {}, const std::string& other = "", bool withDisplay = true) {
     const std::string game = other.empty() ? game_ : other;
     if (dir_.empty()) {
@@ -239,6 +294,7 @@ class SdlSmoke : public testing::Test {
     std::vector<char*> argv{const_cast<char*>(game.c_str())};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
+    window_ = 0;
     child_ = fork();
     ASSERT_GE(child_, 0);
     if (child_ == 0) {
@@ -255,44 +311,88 @@ class SdlSmoke : public testing::Test {
     if (!withDisplay) return;
     FindWindow();
     ASSERT_NE(window_, 0u) << "no window titled \"Plant Guard\"";
+    Size(windowWidth_, windowHeight_);
+    picture_ = platform::PictureRect(windowWidth_, windowHeight_);
   }
 
-  // The game's window, waited for. SDL may put the first window it opens
-  // away for another as its renderer starts (a slow start, under ASan, shows
-  // it): Window() looks again when the one found is gone.
+  // The game's window, waited for: the newest one shown. SDL may put the
+  // first window it opens away for another as its renderer starts (a slow
+  // start, under ASan, shows it): Window() and Title() look again when the
+  // one found is gone.
   void FindWindow() {
-    std::string found = Shell("timeout 30 xdotool search --sync --name '^Plant Guard$' 2>/dev/null");
+    std::string found =
+        Shell("timeout 30 xdotool search --sync --onlyvisible --name '^Plant Guard' 2>/dev/null | tail -n 1");
     window_ = std::strtoul(found.c_str(), nullptr, 10);
   }
+  std::string TitleOf(unsigned long window) {
+    return Shell("xdotool getwindowname " + std::to_string(window) + " 2>/dev/null");
+  }
   unsigned long Window() {
-    if (window_ != 0 && Shell("xdotool getwindowname " + std::to_string(window_) + " 2>/dev/null").empty())
-      FindWindow();
+    if (window_ != 0 && TitleOf(window_).empty()) FindWindow();
     return window_;
+  }
+  std::string Title() {
+    std::string title = TitleOf(window_);
+    if (title.empty() && window_ != 0) {
+      FindWindow();
+      title = TitleOf(window_);
+    }
+    return title;
+  }
+  // The window's size as the X server has it.
+  void Size(int& width, int& height) {
+    std::string geometry = Shell("xdotool getwindowgeometry --shell " + std::to_string(Window()));
+    width = std::atoi(geometry.substr(geometry.find("WIDTH=") + 6).c_str());
+    height = std::atoi(geometry.substr(geometry.find("HEIGHT=") + 7).c_str());
   }
 
   void Keys(const std::string& keys) { Shell("xdotool windowfocus " + std::to_string(Window()) + " key " + keys); }
 
-  // F12, and the picture it saved.
+  // The xdotool command that points at page pixel x, y.
+  std::string At(int x, int y) {
+    platform::Point at = platform::AreaPoint(picture_, x, y);
+    return "xdotool mousemove --window " + std::to_string(Window()) + " " + std::to_string(at.x) + " " +
+           std::to_string(at.y);
+  }
+  void Point(int x, int y) { Shell(At(x, y)); }
+  // Presses the left button over page pixel x, y for a moment, as a hand does.
+  void Click(int x, int y) { Shell(At(x, y) + " mousedown 1 sleep 0.2 mouseup 1"); }
+
+  // F12, and the picture it saved once the title names it, as it does for a
+  // few seconds. A key sent to a window that SDL was putting away is lost:
+  // F12 goes again to the window that took its place.
   void TakeShot(Shot& shot) {
-    char name[32];
-    std::snprintf(name, sizeof name, "plantguard-%04d.png", ++shots_);
-    fs::path file = Home() / "Pictures" / "Plant Guard" / name;
+    const std::string saved = "Plant Guard: saved ";
+    unsigned long sentTo = Window();
     Keys("F12");
-    for (int i = 0; i < 100 && !LoadShot(file, shot); ++i) std::this_thread::sleep_for(20ms);
-    ASSERT_TRUE(fs::exists(file)) << "F12 saved no " << file.filename();
+    std::string title;
+    for (auto end = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < end;) {
+      title = Title();
+      if (title.rfind(saved, 0) == 0 && title != lastSaved_) break;
+      if (window_ != sentTo) {
+        sentTo = window_;
+        Keys("F12");
+      }
+      std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_TRUE(title.rfind(saved, 0) == 0 && title != lastSaved_) << "F12 saved nothing new; the title: " << title;
+    lastSaved_ = title;
+    const std::string name = title.substr(saved.size(), title.size() - saved.size() - 1);
+    ASSERT_TRUE(LoadShot(Home() / "Pictures" / "Plant Guard" / name, shot)) << name;
   }
 
-  // Takes shots until one shows `expected`, for up to 30 s; the last shot.
-  Shot ShotShowing(const std::vector<uint32_t>& expected, const char* what) {
+  // Takes shots until one shows `expected` in rows top..bottom, for up to
+  // 60 s; the last shot.
+  Shot ShotShowing(const std::vector<uint32_t>& expected, const char* what, int top = 0, int bottom = 199) {
     Shot shot;
     int mismatches = -1, tries = 0;
     std::string first;
-    for (auto end = std::chrono::steady_clock::now() + 30s; mismatches != 0 && std::chrono::steady_clock::now() < end;) {
+    for (auto end = std::chrono::steady_clock::now() + 60s; mismatches != 0 && std::chrono::steady_clock::now() < end;) {
       ++tries;
       TakeShot(shot);
       if (HasFatalFailure()) return shot;
-      mismatches = Mismatches(shot, expected, first);
-      if (mismatches != 0) std::this_thread::sleep_for(300ms);
+      mismatches = Mismatches(shot, expected, first, top, bottom);
+      if (mismatches != 0) std::this_thread::sleep_for(100ms);
     }
     EXPECT_EQ(mismatches, 0) << what << ", after " << tries << " shots; the first mismatch of the last: " << first;
     return shot;
@@ -301,17 +401,19 @@ class SdlSmoke : public testing::Test {
   // Asks the window to close and waits for the game's exit status.
   int Close() {
     CloseWindow(Window());
-    return WaitExit(10s);
+    return WaitExit(30s);
   }
 
   fs::path Home() const { return dir_ / "home"; }
   fs::path Work() const { return dir_ / "work"; }
-  std::string Stderr() const {
-    std::ifstream in(dir_ / "stderr");
+  fs::path SettingsFile() const { return Home() / ".config/plantguard/settings.ini"; }
+  static std::string Text(const fs::path& file) {
+    std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
   }
+  std::string Stderr() const { return Text(dir_ / "stderr"); }
 
   // Waits up to `limit` for the game to end; its exit status, or -1.
   int WaitExit(std::chrono::milliseconds limit) {
@@ -332,7 +434,9 @@ class SdlSmoke : public testing::Test {
   pid_t child_ = 0;
   fs::path dir_;
   unsigned long window_ = 0;
-  int shots_ = 0;
+  int windowWidth_ = 0, windowHeight_ = 0;
+  platform::Rect picture_{};
+  std::string lastSaved_;  // the title of the last shot
 };
 
 TEST_F(SdlSmoke, FirstScreenSavedWithF12AndTheWindowCloses) {
@@ -341,17 +445,15 @@ TEST_F(SdlSmoke, FirstScreenSavedWithF12AndTheWindowCloses) {
   // The picture as shown: 4:3, at its size in the window (960 x 720 on this desktop).
   EXPECT_EQ(shot.width, 960);
   EXPECT_EQ(shot.height, 720);
-  // F12 says so, in the title for a few seconds.
+  // F12 says so, in the title; the pictures are numbered from 1.
+  const auto saved = std::distance(fs::directory_iterator(Home() / "Pictures" / "Plant Guard"), {});
   char title[64];
-  std::snprintf(title, sizeof title, "Plant Guard: saved plantguard-%04d.png\n", shots_);
-  EXPECT_EQ(Shell("xdotool getwindowname " + std::to_string(Window())), title);
+  std::snprintf(title, sizeof title, "Plant Guard: saved plantguard-%04d.png\n", static_cast<int>(saved));
+  EXPECT_EQ(lastSaved_, title);
   EXPECT_TRUE(fs::is_empty(Work())) << "nothing is written where the game was started";
 
   EXPECT_EQ(Close(), 0) << Stderr();
-  std::ifstream settings(Home() / ".config/plantguard/settings.ini");
-  std::stringstream kept;
-  kept << settings.rdbuf();
-  EXPECT_EQ(kept.str(), "[window]\nfullscreen = 0\nwidth = 960\nheight = 720\n");
+  EXPECT_EQ(Text(SettingsFile()), "[window]\nfullscreen = 0\nwidth = 960\nheight = 720\n");
 }
 
 // Without its files the game says where it looked and ends with exit code 2
@@ -373,14 +475,15 @@ TEST_F(SdlSmoke, WithoutItsFilesSaysWhereItLooked) {
   EXPECT_NE(said.find("PLANTGUARD_DATA is not set"), std::string::npos) << said;
 }
 
+// xdotool sends the press and the release together. Once the briefing's
+// first line is in place a key cuts the slide: the whole text stands.
 TEST_F(SdlSmoke, AZeroLengthClickOnStartBringsMissionOne) {
   const std::vector<uint32_t> briefing = ExpectedBriefing(gameDir_);
   ASSERT_NO_FATAL_FAILURE(Start());
   ShotShowing(menu_, "the menu");
-  platform::Point start = platform::AreaPoint({0, 0, 960, 720}, StartX, StartY);
-  // xdotool sends the press and the release together.
-  Shell("xdotool mousemove --window " + std::to_string(Window()) + " " + std::to_string(start.x) + " " +
-        std::to_string(start.y) + " click 1");
+  Shell(At(StartX, StartY) + " click 1");
+  ShotShowing(briefing, "the briefing's first line", 0, 20);
+  Keys("space");
   ShotShowing(briefing, "mission 1's briefing");
   EXPECT_EQ(Close(), 0);
 }
@@ -388,153 +491,161 @@ TEST_F(SdlSmoke, AZeroLengthClickOnStartBringsMissionOne) {
 // --fullscreen and --window choose for one run, over the saved setting. A
 // run started with --fullscreen that Alt+Enter turns into a window keeps that
 // window, the player's own choice (had the option been ignored, Alt+Enter
-// would have gone fullscreen); --window over a saved fullscreen leaves the
-// saved setting as it was.
+// would have gone fullscreen). The settings are read at the start and written
+// only when they change: a file in the player's own layout that asks for
+// fullscreen at 640 x 480 gives a 640 x 480 window under --window, and stays
+// as it was, byte for byte.
 TEST_F(SdlSmoke, FullscreenAndWindowChooseForOneRun) {
-  auto kept = [&] {
-    std::ifstream in(Home() / ".config/plantguard/settings.ini");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  };
   ASSERT_NO_FATAL_FAILURE(Start({"--fullscreen"}));
   ShotShowing(menu_, "the menu");
   Keys("alt+Return");
   Shot shot;
   TakeShot(shot);  // F12 comes after Alt+Enter: once it has saved, the switch is done
   EXPECT_EQ(Close(), 0) << Stderr();
-  EXPECT_NE(kept().find("fullscreen = 0\n"), std::string::npos) << kept();
+  EXPECT_NE(Text(SettingsFile()).find("fullscreen = 0\n"), std::string::npos) << Text(SettingsFile());
 
-  std::ofstream(Home() / ".config/plantguard/settings.ini") << "[window]\nfullscreen = 1\nwidth = 960\nheight = 720\n";
+  const std::string mine = "# mine\n[window]\nheight = 480\nwidth = 640\nfullscreen = 1\n";
+  std::ofstream(SettingsFile()) << mine;
   ASSERT_NO_FATAL_FAILURE(Start({"--window"}));
-  ShotShowing(menu_, "the menu");
+  EXPECT_EQ(windowWidth_, 640);
+  EXPECT_EQ(windowHeight_, 480);
+  TakeShot(shot);  // the picture drawn for that window (at 2 x 2.4 no pixel is sure of its colour)
+  EXPECT_EQ(shot.width, 640);
+  EXPECT_EQ(shot.height, 480);
   EXPECT_EQ(Close(), 0) << Stderr();
-  EXPECT_EQ(kept(), "[window]\nfullscreen = 1\nwidth = 960\nheight = 720\n");
+  EXPECT_EQ(Text(SettingsFile()), mine);
 }
 
+// Alt+Enter, from a window and then from fullscreen: with no window manager
+// the window stays as it was, and the picture is drawn for its real size.
+// Only the settings kept at the end show that the game took the switch.
 TEST_F(SdlSmoke, AltEnterWithNoWindowManagerKeepsTheWholePicture) {
-  ASSERT_NO_FATAL_FAILURE(Start());
-  ShotShowing(menu_, "the menu");
-  for (int toggle = 1; toggle <= 2; ++toggle) {
-    SCOPED_TRACE(toggle);
+  for (bool fullscreen : {true, false}) {
+    SCOPED_TRACE(fullscreen ? "to fullscreen" : "back to a window");
+    ASSERT_NO_FATAL_FAILURE(Start());  // the second time fullscreen, as the first run kept
+    ShotShowing(menu_, "the menu");
+    int width = 0, height = 0;
+    Size(width, height);
     Keys("alt+Return");
-    std::this_thread::sleep_for(500ms);
     Shot saved, window;
-    TakeShot(saved);
+    TakeShot(saved);  // F12 comes after Alt+Enter: once it has saved, the switch is done
     ASSERT_TRUE(GrabWindow(Window(), window));
-    EXPECT_EQ(window.width, 960) << "no window manager: the window stays as it was";
-    EXPECT_EQ(window.height, 720);
+    EXPECT_EQ(window.width, width) << "no window manager: the window stays as it was";
+    EXPECT_EQ(window.height, height);
+    const platform::Rect picture = platform::PictureRect(window.width, window.height);
     std::string first;
-    EXPECT_EQ(saved.width, window.width) << "the picture drawn for the window's real size";
-    EXPECT_EQ(saved.height, window.height);
+    EXPECT_EQ(saved.width, picture.w) << "the picture drawn for the window's real size";
+    EXPECT_EQ(saved.height, picture.h);
     EXPECT_EQ(Mismatches(saved, menu_, first), 0) << first;
     EXPECT_EQ(Mismatches(PictureOf(window), menu_, first), 0) << "in the window: " << first;
+    EXPECT_EQ(Close(), 0) << Stderr();
+    EXPECT_TRUE(Text(SettingsFile()).find(fullscreen ? "fullscreen = 1\n" : "fullscreen = 0\n") != std::string::npos)
+        << "the game did not take the switch; it kept:\n" << Text(SettingsFile());
   }
-  EXPECT_EQ(Close(), 0);
 }
 
-// The page as a shot shows it: the colour at the middle of each page pixel.
-std::vector<uint32_t> PageOfShot(const Shot& shot) {
-  const platform::Rect whole{0, 0, shot.width, shot.height};
-  std::vector<uint32_t> page(64000);
-  for (int y = 0; y < 200; ++y)
-    for (int x = 0; x < 320; ++x) {
-      platform::Point at = platform::AreaPoint(whole, x, y);
-      page[y * 320 + x] = shot.pixels[static_cast<size_t>(at.y) * shot.width + at.x] | 0xFF000000u;
-    }
-  return page;
-}
-
-class SdlRecord : public SdlSmoke {
- protected:
-  // Presses the left button over page pixel x, y for a moment, as a hand does.
-  void Click(int x, int y) {
-    platform::Point at = platform::AreaPoint(picture_, x, y);
-    Shell("xdotool mousemove --window " + std::to_string(Window()) + " " + std::to_string(at.x) + " " +
-          std::to_string(at.y) + " mousedown 1 sleep 0.2 mouseup 1");
-  }
-  // Where the picture lies in the window just found.
-  void FindPicture() {
-    std::string geometry = Shell("xdotool getwindowgeometry --shell " + std::to_string(Window()));
-    int w = std::atoi(geometry.substr(geometry.find("WIDTH=") + 6).c_str());
-    int h = std::atoi(geometry.substr(geometry.find("HEIGHT=") + 7).c_str());
-    picture_ = platform::PictureRect(w, h);
-  }
-
-  // F12's picture, as a page.
-  std::vector<uint32_t> Screenshot() {
-    Shot shot;
-    TakeShot(shot);
-    return shot.width > 0 ? PageOfShot(shot) : std::vector<uint32_t>{};
-  }
-
-  platform::Rect picture_{};
+// The game's replay on the headless machine: how it ended, the picture it
+// ended on, and when it showed `wanted` (first and last, in ns; -1 if never).
+struct HeadlessReplay {
+  platform::headless::Outcome out;
+  std::vector<uint32_t> last;
+  int64_t firstSeen = -1, lastSeen = -1;
 };
 
-TEST_F(SdlRecord, AGameRecordedInTheWindowReplaysToTheSamePictures) {
+HeadlessReplay ReplayOnHeadless(const fs::path& recording, const std::string& gameDir,
+                                const std::vector<uint32_t>& wanted) {
+  namespace hl = platform::headless;
+  hl::Config config;
+  config.dataDir = gameDir;
+  hl::Reset(config);
+  ResetProgramState();
+  std::string error;
+  HeadlessReplay replay;
+  if (!platform::ReplayStart(recording.string(), error)) {
+    ADD_FAILURE() << error;
+    return replay;
+  }
+  // What the screen shows stays on it until the clock moves on: each change
+  // of the screen memory or the registers is a picture the window could show.
+  std::string shown;
+  bool showsWanted = false;
+  hl::OnTimePassing([&] {
+    std::string now(reinterpret_cast<const char*>(platform::ScreenMemory()), platform::ScreenBytes);
+    now.append(reinterpret_cast<const char*>(platform::DacRegisters()), platform::DacEntries * 3);
+    if (now != shown) {
+      shown = std::move(now);
+      showsWanted = Scanned(platform::ScreenMemory()) == wanted;
+    }
+    if (showsWanted) {
+      if (replay.firstSeen < 0) replay.firstSeen = hl::NowNs();
+      replay.lastSeen = hl::NowNs();
+    }
+  });
+  replay.out = hl::Run([] { RunProgram(); });
+  replay.last = Scanned(platform::ScreenMemory());
+  return replay;
+}
+
+// START, a key cuts the briefing, a click starts play, three shots, Escape,
+// the retry button, F12 in play: each step once the window shows the
+// picture it waits for.
+TEST_F(SdlSmoke, AGameRecordedInTheWindowReplaysToTheSamePictures) {
   const char* headless = getenv("HEADLESS");
   ASSERT_NE(headless, nullptr) << "HEADLESS must be set";
+  const std::vector<uint32_t> briefing = ExpectedBriefing(gameDir_);
+  const std::vector<uint32_t> play = ExpectedAt(gameDir_, [] { SchedulePlay(false); }, 34000, 1);
+  const std::vector<uint32_t> failure = ExpectedAt(gameDir_, [] { SchedulePlay(true); }, 45000, 11);
 
-  // START, cut the briefing, start play, three shots, Escape, retry, F12.
   ASSERT_NO_FATAL_FAILURE(Start({"--record", "game.pgr"}));
-  FindPicture();
-  std::this_thread::sleep_for(2500ms);
-  Click(88, 103);
-  std::this_thread::sleep_for(1500ms);
-  Click(160, 100);
-  std::this_thread::sleep_for(600ms);
-  Click(160, 100);
-  std::this_thread::sleep_for(2000ms);
-  for (auto [x, y] : {std::pair{100, 140}, {200, 145}, {250, 150}}) {
-    Click(x, y);
-    std::this_thread::sleep_for(400ms);
-  }
+  ShotShowing(menu_, "the menu");
+  Click(StartX, StartY);
+  ShotShowing(briefing, "the briefing's first line", 0, 20);
+  Keys("space");
+  ShotShowing(briefing, "mission 1's briefing");
+  Click(SkyX, SkyY);
+  ShotShowing(play, "mission 1 in play", 0, PlayStillRows);
+  for (auto [x, y] : {std::pair{100, 140}, {200, 145}, {250, 150}}) Click(x, y);
   Keys("Escape");
-  std::this_thread::sleep_for(4000ms);
-  Click(248, 89);
-  std::this_thread::sleep_for(2500ms);
-  const std::vector<uint32_t> played = Screenshot();
-  std::this_thread::sleep_for(500ms);
-  CloseWindow(Window());
-  ASSERT_EQ(WaitExit(10s), 0);
+  Point(RetryX, RetryY);
+  ShotShowing(failure, "the failure screen", FailureStillTop, FailureStillBottom);
+  Click(RetryX, RetryY);
+  ShotShowing(play, "mission 1 in play again", 0, PlayStillRows);
+  Shot shot;
+  TakeShot(shot);
+  const std::vector<uint32_t> played = PageOfShot(shot);
+  ASSERT_EQ(Close(), 0) << Stderr();
 
-  // The replay on the virtual clock, snapped every 10 ms over its last seconds.
-  const std::string rec = (Work() / "game.pgr").string();
-  const std::string data = " --data " + gameDir_;
-  std::string out = Shell(std::string(headless) + " --replay " + rec + data);
+  // The runner's replay on the virtual clock ends where the window was closed.
+  const fs::path rec = Work() / "game.pgr";
+  std::string out = Shell(std::string(headless) + " --replay " + rec.string() + " --data " + gameDir_);
   ASSERT_EQ(out.rfind("exit 0 at ", 0), 0u) << "the replay ends where the window was closed: " << out;
-  const int end = std::atoi(out.c_str() + 10);
-  const int first = std::max(0, end - 8000);
-  std::string snaps;
-  for (int ms = first; ms <= end; ms += 10)
-    snaps += " --snap " + std::to_string(ms) + ":" + (dir_ / ("snap" + std::to_string(ms) + ".png")).string();
-  Shell(std::string(headless) + " --replay " + rec + data + snaps);
-  auto snap = [&](int ms) {
-    Shot shot;
-    EXPECT_TRUE(LoadShot(dir_ / ("snap" + std::to_string(ms) + ".png"), shot)) << "no snap at " << ms;
-    return shot.pixels;
-  };
-  auto findMatch = [&](const std::vector<uint32_t>& page) {
-    for (int ms = first; ms <= end; ms += 10)
-      if (snap(ms) == page) return ms;
-    return -1;
-  };
+  const int64_t endMs = std::atoll(out.c_str() + 10);
 
-  int at = findMatch(played);
-  ASSERT_GE(at, 0) << "no page of the replay is the window's picture";
-  // The street moves from page to page, so equal pictures are equal pages.
-  EXPECT_NE(snap(std::max(first, at - 200)), played);
-  EXPECT_NE(snap(std::min(end, at + 200)), played);
+  // So does the game's on the headless machine, and F12's picture is one it
+  // showed. The street moves from page to page, so equal pictures are one
+  // moment.
+  const HeadlessReplay replay = ReplayOnHeadless(rec, gameDir_, played);
+  EXPECT_TRUE(replay.out.exited) << replay.out.message;
+  EXPECT_EQ(replay.out.ns / 1000000, endMs);
+  ASSERT_GE(replay.firstSeen, 0) << "no picture of the replay is the window's";
+  EXPECT_LT(replay.lastSeen - replay.firstSeen, platform::headless::MsToNs(200))
+      << "the window's picture stood from " << replay.firstSeen / 1000000 << " to " << replay.lastSeen / 1000000
+      << " ms";
 
-  // The same recording in the window, at its own speed: the picture three
-  // seconds before its end is one of the replay's; Escape ends it.
+  // The same recording in the window, at its own speed: it ends on the
+  // picture the run ended on, says so in the title, and Escape ends it.
   ASSERT_NO_FATAL_FAILURE(Start({"--replay", "game.pgr"}));
-  FindPicture();
-  std::this_thread::sleep_for(std::chrono::milliseconds(end - 3000));
-  const std::vector<uint32_t> replayed = Screenshot();
-  EXPECT_GE(findMatch(replayed), 0) << "the window's replay shows a picture the replay never made";
+  std::string title;
+  for (auto end = std::chrono::steady_clock::now() + 120s;
+       title.rfind("Plant Guard: replay ended", 0) != 0 && std::chrono::steady_clock::now() < end;) {
+    std::this_thread::sleep_for(100ms);
+    title = Title();
+  }
+  EXPECT_EQ(title, "Plant Guard: replay ended (the window was closed)\n");
+  TakeShot(shot);
+  EXPECT_TRUE(PageOfShot(shot) == replay.last) << "the window's replay ends on another picture";
   Keys("Escape");
-  EXPECT_EQ(WaitExit(10s), 0);
+  EXPECT_EQ(WaitExit(30s), 0);
 }
 
 }  // namespace
