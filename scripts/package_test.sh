@@ -13,7 +13,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
 deb=$source_dir/$(bash scripts/package.sh)
-cmake --build --preset release --target sdl_smoke_test plantguard-headless >/dev/null
+# What the checks run, brought up to date: the smoke test and the runner its
+# replay case uses.
+for target in sdl_smoke_test plantguard-headless; do
+  cmake --build --preset release --target "$target" >&2 && [[ -x build/release/$target ]] ||
+    { echo "package_test.sh: cannot build build/release/$target" >&2; exit 1; }
+done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -42,12 +47,17 @@ check "appstreamcli validate --no-net" appstreamcli validate --no-net "$root/usr
 
 version=$(sed -n 's/^project(PlantGuard VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 check "plantguard --version is $version" bash -c "[[ \$('$root/usr/games/plantguard' --version) == 'plantguard $version' ]]"
+# Every picture and font the game loads.
+game_files=(images/vorlane.obr images/smrt.obr images/engine.obr images/brosk.obr images/vitez.obr
+            images/menu.obr images/mengine.obr fonts/vorla.fn fonts/cisla.fn)
 only_game() {
-  ! dpkg-deb -c "$deb" | grep -E 'headless|pg_|_test' &&
-    [[ -x $root/usr/games/plantguard && -f $root/usr/share/games/plantguard/fonts/vorla.fn ]] &&
-    for size in 16 32 48 64 128 256; do
-      [[ -f $root/usr/share/icons/hicolor/${size}x${size}/apps/plantguard.png ]] || return 1
-    done
+  ! dpkg-deb -c "$deb" | grep -E 'headless|pg_|_test' && [[ -x $root/usr/games/plantguard ]] || return 1
+  for file in "${game_files[@]}"; do
+    [[ -s $root/usr/share/games/plantguard/$file ]] || { echo "the package has no $file"; return 1; }
+  done
+  for size in 16 32 48 64 128 256; do
+    [[ -f $root/usr/share/icons/hicolor/${size}x${size}/apps/plantguard.png ]] || { echo "no ${size}x${size} icon"; return 1; }
+  done
 }
 check "the game, its files and icons, and no runner or tools" only_game
 
@@ -61,11 +71,13 @@ licence() {
 check "the licence: MIT in the metainfo, Expat with LICENSE's terms in the copyright file" licence
 
 mkdir "$work/elsewhere"
+# A case that skips has tested nothing: the check fails.
 smoke() {
   cd "$work/elsewhere" &&
     env -u PLANTGUARD_DATA PLANTGUARD="$root/usr/games/plantguard" GAME_DIR="$root/usr/share/games/plantguard" \
       HEADLESS="$source_dir/build/release/plantguard-headless" \
-      xvfb-run -a -s "-screen 0 1280x1024x24" "$source_dir/build/release/sdl_smoke_test"
+      xvfb-run -a -s "-screen 0 1280x1024x24" "$source_dir/build/release/sdl_smoke_test" | tee "$work/smoke" &&
+    ! grep -q '\[  SKIPPED \]' "$work/smoke"
 }
 check "the unpacked game in a window: finds its files, F12 into ~/Pictures/Plant Guard" smoke
 
