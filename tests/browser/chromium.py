@@ -1,6 +1,6 @@
-"""Debian's Chromium, headless, driven through chromedriver: the browser the
-page's tests, the player and the benchmarks use. Nothing is downloaded; each
-browser gets a fresh profile, removed when the program ends."""
+"""Debian's Chromium, headless, driven through chromedriver: the browser
+play_through.py plays the whole game in. Nothing is downloaded; each browser
+gets a fresh profile, removed when the program ends."""
 import atexit
 import shutil
 import socket

@@ -206,6 +206,28 @@ async function menuEqualsNativeSnap(t) {
   }
 }
 
+// A shot at a saboteur under the pointer lowers the quota.
+async function shootASaboteur(t) {
+  const quota = (await t.state()).targets;
+  assert(quota > 0, 'no quota');
+  for (let i = 0; i < 60; ++i) {
+    const s = await t.state();
+    if (s.targets < quota) break;
+    const targets = s.slots.filter((p) => p[0] === 1 && p[1] === SABOTEUR && p[2] >= 20 && p[2] <= 280);
+    if (!targets.length) {
+      await sleep(100);
+      continue;
+    }
+    const [, , x, velocity, width] = targets[0];
+    const aim = Math.max(0, Math.min(319, x + (width >> 1) + 2 * velocity));
+    await t.pointer(aim, (STREET_Y + HIT_BOTTOM) >> 1, 'left', true);
+    await sleep(150);
+    await t.pointer(aim, (STREET_Y + HIT_BOTTOM) >> 1, 'left', false);
+    await sleep(150);
+  }
+  assert((await t.state()).targets < quota, 'no saboteur was hit');
+}
+
 async function menuToFailureScreen(t) {
   await t.open();
   const menu = await t.screenText();
@@ -226,25 +248,7 @@ async function menuToFailureScreen(t) {
   assert((await t.js(() => PG.test.pages())) - pages < 60, 'the key did not cut the briefing');
   await t.pressUntil([160, 100], async () => (await t.state()).slots.length > 0, 'the click did not start play');
 
-  // A shot at a saboteur under the pointer lowers the quota.
-  const quota = (await t.state()).targets;
-  assert(quota > 0, 'no quota');
-  for (let i = 0; i < 60; ++i) {
-    const s = await t.state();
-    if (s.targets < quota) break;
-    const targets = s.slots.filter((p) => p[0] === 1 && p[1] === SABOTEUR && p[2] >= 20 && p[2] <= 280);
-    if (!targets.length) {
-      await sleep(100);
-      continue;
-    }
-    const [, , x, velocity, width] = targets[0];
-    const aim = Math.max(0, Math.min(319, x + (width >> 1) + 2 * velocity));
-    await t.pointer(aim, (STREET_Y + HIT_BOTTOM) >> 1, 'left', true);
-    await sleep(150);
-    await t.pointer(aim, (STREET_Y + HIT_BOTTOM) >> 1, 'left', false);
-    await sleep(150);
-  }
-  assert((await t.state()).targets < quota, 'no saboteur was hit');
+  await shootASaboteur(t);
 
   // The right button held opens the door, and no context menu opens.
   await t.pressUntil([200, 60], async () => (await t.state()).door === 2, 'the right button did not open the door',
@@ -267,6 +271,33 @@ async function passwordTyped(t) {
   await t.page.keyboard.type('farsteig');
   await t.page.keyboard.press('Enter');
   await until(async () => (await t.state()).state === 3, 'the password did not start mission 3');
+}
+
+// Capitals typed as a player types them, Shift held over the letters' keys:
+// Shift alone types nothing, with a letter it types the capital. Mission 6's
+// password starts mission 6; clicks show its whole briefing and start play,
+// and a shot counts. (That the mission can be won is the bot games' to show.)
+async function passwordInCapitalsWithShift(t) {
+  await t.open();
+  const menu = await t.screenText();
+  await t.pressUntil(HESLO, async () => (await t.screenText()) !== menu, 'HESLO did not ask for the password');
+  await t.js(() => {
+    window.pgTyped = [];
+    window.addEventListener('keydown', (e) => pgTyped.push(`${e.shiftKey ? 'Shift+' : ''}${e.key}`), true);
+  });
+  await t.page.keyboard.down('Shift');
+  for (const letter of 'GLOSVERN') await t.page.keyboard.press(`Key${letter}`);
+  await t.page.keyboard.up('Shift');
+  equal(await t.js(() => pgTyped), ['Shift+Shift', ...[...'GLOSVERN'].map((c) => `Shift+${c}`)],
+        'the keys the page was given');
+  await t.page.keyboard.press('Enter');
+  await until(async () => (await t.state()).state === 6, 'the password did not start mission 6');
+  for (let i = 0; i < 60 && !(await t.state()).slots.length; ++i)
+    await t.pressUntil([160, 100], async () => (await t.state()).mouse[2] === 1, 'the click was not seen');
+  const s = await t.state();
+  assert(s.slots.length > 0, 'clicks did not start play');
+  equal([s.state, s.targets], [6, 70], 'mission 6 and its quota');
+  await shootASaboteur(t);
 }
 
 // The release happens in another window, so this one never hears of it.
@@ -513,6 +544,8 @@ const CASES = [
   { name: 'mouse and keys: START, briefing, play, a shot, the door, Escape to the failure screen', browsers: BOTH,
     run: menuToFailureScreen },
   { name: 'a password typed on the keyboard', browsers: BOTH, run: passwordTyped },
+  { name: 'a password in capitals typed with Shift: mission 6, play, a shot', browsers: BOTH,
+    run: passwordInCapitalsWithShift },
   { name: 'buttons let go when the window loses focus', browsers: BOTH, run: buttonsLetGoOnBlur },
   { name: 'KONEC ends with Play again', browsers: BOTH, run: konecEndsWithPlayAgain },
   { name: 'a run-time error shows its message', browsers: BOTH, run: runTimeErrorShown },
