@@ -105,8 +105,12 @@ export function until(condition, what, limitMs = 30000) {
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// The game has shown a page and the canvas has drawn it (a page is shown to
+// the machine before the next refresh draws it), or the program has ended.
 export async function waitForGame(page, limitMs = 30000) {
-  await until(() => page.evaluate(() => typeof PG !== 'undefined' && PG.test.pages() > 0), 'no page shown', limitMs);
+  await until(() => page.evaluate(() => typeof PG !== 'undefined' && PG.test.pages() > 0 &&
+                                        (PG.test.firstPageMs() !== null || PG.test.ended())),
+              'no page shown', limitMs);
 }
 
 export async function clientPoint(page, x, y) {

@@ -383,6 +383,10 @@ async function newVersionDropsOldCache(t) {
                            '-P', path.join(args.source, 'src/platform/web/page/site.cmake')]);
     const after = serviceWorkerOf(copy).version;
     assert(after !== before && after.startsWith(VERSION + '-'), `the version after a change: ${after}`);
+    // Last-Modified counts whole seconds: a change within the second of the
+    // first visit would be answered 304, as by any static server.
+    const later = new Date(Date.now() + 2000);
+    for (const file of ['page.js', 'sw.js']) fs.utimesSync(path.join(copy, file), later, later);
     await t.open('?seed=7', folder);
     await until(async () => JSON.stringify(await t.js(() => caches.keys())) === JSON.stringify(['plantguard-' + after]),
                 'the old cache stays, or the new one is missing');
