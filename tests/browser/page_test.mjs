@@ -230,10 +230,11 @@ async function shootASaboteur(t) {
 
 async function menuToFailureScreen(t) {
   await t.open();
-  const menu = await t.screenText();
-  // START: the briefing of mission 1 begins.
+  // START: the briefing of mission 1 begins once its page is cleared, its
+  // text alone on black (the menu's page changes as soon as the pointer is
+  // over START, and a key in the menu's fade would be the menu's).
   await t.pressUntil(START, async () => (await t.state()).state === 1, 'START did not start mission 1');
-  await until(async () => (await t.screenText()) !== menu, 'no briefing shown');
+  await until(async () => (await t.screen()).screen.filter((b) => b !== 0).length < 6400, 'no briefing shown');
   // A key cuts the slide: the whole briefing stands at once, and one click starts play.
   const pages = await t.js(() => PG.test.pages());
   await t.page.keyboard.press(' ');
