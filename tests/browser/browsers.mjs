@@ -111,8 +111,11 @@ export function until(condition, what, limitMs = 30000) {
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// The first page is counted when the program shows it and drawn on the
+// canvas at the next refresh, which also takes the loading note away.
 export async function waitForGame(page, limitMs = 30000) {
-  await until(() => page.evaluate(() => typeof PG !== 'undefined' && PG.test.pages() > 0), 'no page shown', limitMs);
+  await until(() => page.evaluate(() => typeof PG !== 'undefined' && PG.test.firstPageMs() !== null),
+              'no page drawn', limitMs);
 }
 
 export async function clientPoint(page, x, y) {
