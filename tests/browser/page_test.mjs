@@ -437,14 +437,6 @@ async function clickUntil(t, [x, y], condition, what) {
   throw new Error(what);
 }
 
-// Opens the page and waits for the game's first picture: the first page is
-// counted before the canvas shows it.
-async function openGame(t) {
-  await t.page.goto(t.url());
-  await waitForGame(t.page);
-  await until(() => t.js(() => PG.test.note() === null), 'the page shows a note instead of the game');
-}
-
 // A recording dropped on the page, as a file dragged from the desktop.
 function dropReplay(t, name, bytes) {
   return t.js((fileName, data) => {
@@ -463,7 +455,7 @@ async function pageGameReplaysInRunner(t) {
   try {
     await keepChecksums(t);
     await downloadsTo(t, work);
-    await openGame(t);
+    await t.open();
     await t.pressUntil(START, async () => (await t.state()).state === 1, 'START did not start mission 1');
     for (let i = 0; i < 40 && !(await t.state()).slots.length; ++i) {
       await t.page.keyboard.press(' ');
@@ -589,7 +581,7 @@ async function replaysInPage(t) {
       if (c.query) {
         await t.page.goto(t.url(c.query));
       } else {
-        await openGame(t);
+        await t.open();
         if (c.drop) {
           await dropReplay(t, c.drop, fs.readFileSync(path.join(dir, c.drop)));
         } else if (t.cdp) {
