@@ -178,6 +178,47 @@ TEST_F(RecordTest, ARecordingCutByACrashKeepsWhatWasPlayed) {
   EXPECT_GE(replayed.size(), static_cast<size_t>(kept)) << "the answers of the last second before the crash at most are lost";
 }
 
+// A save in the middle of a game, while the program polls the mouse (one run
+// of equal answers, cut by the save): it replays to its moment as a run cut
+// off there, and the recording goes on whole.
+TEST_F(RecordTest, ARecordingSavedSoFarReplaysToItsMomentAsARunCutOff) {
+  std::vector<uint8_t> soFar;
+  std::string error;
+  std::vector<std::string> recorded;
+  std::vector<uint8_t> whole = RecordRun([&] {
+    hl::At(hl::MsToNs(200), [&] { EXPECT_TRUE(RecordSoFar(soFar, error)) << error; });
+    Reads(recorded);
+  });
+  ASSERT_FALSE(soFar.empty());
+  EXPECT_FALSE(RecordSoFar(soFar, error)) << "nothing is recorded once the run has ended";
+
+  struct Case {
+    const char* name;
+    const std::vector<uint8_t>& bytes;
+    size_t answers;  // of the recorded run's log
+    bool exited;
+    int64_t ns;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"saved at 200 ms", soFar, 5, false, hl::MsToNs(200), "the recorded run was cut off here"},
+      {"the whole recording", whole, recorded.size(), true, -1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hl::Reset();
+    ASSERT_TRUE(ReplayStartBytes("rec", c.bytes, error)) << error;
+    std::vector<std::string> replayed;
+    hl::Outcome out = hl::Run([&] { Reads(replayed); });
+    EXPECT_EQ(replayed, std::vector<std::string>(recorded.begin(), recorded.begin() + c.answers));
+    EXPECT_EQ(out.exited, c.exited);
+    EXPECT_EQ(out.message, c.message);
+    if (c.ns >= 0) {
+      EXPECT_EQ(out.ns, c.ns) << "the replay stops at the moment of the save";
+    }
+  }
+}
+
 // Reads a little, then shows pages without asking the machine anything, as
 // the failure screen shakes in, then reads again and ends.
 void ReadsThenAnimation() {

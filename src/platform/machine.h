@@ -34,7 +34,8 @@ void MachineWaitUntil(int64_t ns);
 // recording without an end mark, has no answer left for the program: the
 // headless machine ends the run as the recorded one ended (or stops it, as
 // when its input runs out); the window says how the run ended and keeps its
-// last page until it is closed or Escape is pressed.
+// last page until it is closed or Escape is pressed; the page ends the
+// program, its note saying how the run ended over the last page.
 [[noreturn]] void MachineReplayEnded();
 // A replay has given the last answer of a recording whose run ended at ns of
 // the machine's time: the machine calls MachineReplayEnded once its time

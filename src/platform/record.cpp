@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 #include "platform/clock.h"
 
@@ -136,6 +137,14 @@ void Flush() {
   }
   Buffer.clear();
   LastFlushNs = MachineNs();
+}
+
+// Kind 7, how the run ended, its exit code and the machine's time now.
+void PutEndMark(std::vector<uint8_t>& out, RunEnd how, int code) {
+  out.push_back(static_cast<uint8_t>(Kind::End));
+  PutNumber(out, static_cast<uint8_t>(how));
+  PutNumber(out, static_cast<uint8_t>(code));
+  PutNumber(out, static_cast<uint64_t>(MachineNs()));
 }
 
 void Put(const Answer& answer) {
@@ -406,11 +415,24 @@ void RecordStop() {
 void RecordEnd(RunEnd how, int code) {
   if (!Recording()) return;
   EmitRun();
-  Buffer.push_back(static_cast<uint8_t>(Kind::End));
-  PutNumber(Buffer, static_cast<uint8_t>(how));
-  PutNumber(Buffer, static_cast<uint8_t>(code));
-  PutNumber(Buffer, static_cast<uint64_t>(MachineNs()));
+  PutEndMark(Buffer, how, code);
   RecordStop();
+}
+
+bool RecordSoFar(std::vector<uint8_t>& bytes, std::string& error) {
+  if (!Recording()) {
+    error = "nothing is being recorded";
+    return false;
+  }
+  Flush();
+  std::ifstream file(OutName, std::ios::binary);
+  if (Out == nullptr || !file) {
+    error = OutName + ": cannot be read back";
+    return false;
+  }
+  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  PutEndMark(bytes, RunEnd::CutOff, 0);
+  return true;
 }
 
 bool ReplayEnding(RunEnding& ending) {

@@ -53,6 +53,14 @@ enum class RunEnd : uint8_t { Exit = 1, Closed = 2, CutOff = 3 };
 // the run end.
 void RecordEnd(RunEnd how, int code);
 
+// The recording so far as a file of its own: what has been written, closed
+// with the end mark of a run cut off at the machine's time now, so that it
+// replays to this moment and says the run was cut off. The recording goes on
+// (its file must be one that can be read back). For a player who saves a
+// game in the middle of it: the page's Save replay. False with the reason
+// when nothing is being recorded or the file cannot be read.
+bool RecordSoFar(std::vector<uint8_t>& bytes, std::string& error);
+
 struct RunEnding {
   RunEnd how = RunEnd::Exit;
   int code = 0;

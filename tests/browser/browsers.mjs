@@ -37,9 +37,9 @@ const TYPES = {
   '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
 };
 
-// Serves root on 127.0.0.1 as a plain static server does (Last-Modified,
-// 304 on If-Modified-Since). stop() is the network gone: the port refuses;
-// resume() brings it back.
+// Serves root on 127.0.0.1 as a plain static server does (Last-Modified
+// and ETag, 304 on If-None-Match or If-Modified-Since). stop() is the
+// network gone: the port refuses; resume() brings it back.
 export async function serve(root) {
   const sockets = new Set();
   const requests = [];
@@ -53,15 +53,21 @@ export async function serve(root) {
       res.writeHead(404).end();
       return;
     }
-    const modified = fs.statSync(file).mtime;
+    // Last-Modified has whole seconds, so a file rebuilt within the second
+    // of its last fetch would look unchanged; the ETag, as static servers
+    // make it from the file's time and size, tells them apart.
+    const stat = fs.statSync(file);
+    const modified = new Date(stat.mtime);
     modified.setMilliseconds(0);
+    const etag = `"${stat.mtimeMs.toString(16)}-${stat.size.toString(16)}"`;
+    const match = req.headers['if-none-match'];
     const since = req.headers['if-modified-since'];
-    if (since && new Date(since) >= modified) {
+    if (match ? match === etag : since && new Date(since) >= modified) {
       res.writeHead(304).end();
       return;
     }
     res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-                         'Last-Modified': modified.toUTCString() });
+                         'Last-Modified': modified.toUTCString(), ETag: etag });
     res.end(fs.readFileSync(file));
   });
   server.on('connection', (socket) => {
@@ -105,12 +111,11 @@ export function until(condition, what, limitMs = 30000) {
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// The game has shown a page and the canvas has drawn it (a page is shown to
-// the machine before the next refresh draws it), or the program has ended.
+// The first page is counted when the program shows it and drawn on the
+// canvas at the next refresh, which also takes the loading note away.
 export async function waitForGame(page, limitMs = 30000) {
-  await until(() => page.evaluate(() => typeof PG !== 'undefined' && PG.test.pages() > 0 &&
-                                        (PG.test.firstPageMs() !== null || PG.test.ended())),
-              'no page shown', limitMs);
+  await until(() => page.evaluate(() => typeof PG !== 'undefined' && PG.test.firstPageMs() !== null),
+              'no page drawn', limitMs);
 }
 
 export async function clientPoint(page, x, y) {

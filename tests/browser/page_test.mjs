@@ -384,10 +384,6 @@ async function newVersionDropsOldCache(t) {
                            '-P', path.join(args.source, 'src/platform/web/page/site.cmake')]);
     const after = serviceWorkerOf(copy).version;
     assert(after !== before && after.startsWith(VERSION + '-'), `the version after a change: ${after}`);
-    // Last-Modified counts whole seconds: a change within the second of the
-    // first visit would be answered 304, as by any static server.
-    const later = new Date(Date.now() + 2000);
-    for (const file of ['page.js', 'sw.js']) fs.utimesSync(path.join(copy, file), later, later);
     await t.open('?seed=7', folder);
     await until(async () => JSON.stringify(await t.js(() => caches.keys())) === JSON.stringify(['plantguard-' + after]),
                 'the old cache stays, or the new one is missing');
@@ -416,6 +412,244 @@ async function zipPlaysFromAnyFolder(t) {
     equal(await t.js(() => PG.test.offline()), ['plantguard-' + serviceWorkerOf(SITE).version], 'the caches');
     const outside = t.server.requests.filter((p) => !p.startsWith(base));
     equal(outside, [], 'requests outside the folder');
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// ---- replays ----
+const MENU = [67, 89];
+const PGR_NAME = /^plantguard-\d{8}-\d{6}\.pgr$/;
+
+// The page keeps a checksum of each page it shows, from its first, in this
+// tab and in the pages that a reload or a link brings.
+function keepChecksums(t) {
+  return t.page.evaluateOnNewDocument(() => {
+    self.pgKeepChecksums = true;
+  });
+}
+
+// Downloads land in dir in Chromium; Firefox's would land in the user's
+// Downloads folder, so there the page's offer (PG.test.saved) stands alone.
+async function downloadsTo(t, dir) {
+  if (t.cdp) await t.cdp.send('Page.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
+  else await t.page.evaluateOnNewDocument(() => document.addEventListener('click', (e) => {
+    if (e.target.matches('a[download]')) e.preventDefault();
+  }, true));
+}
+
+// The native runner's replay of file (run from its folder, so that its
+// messages name the file alone): the checksum of each page of its trace, its
+// last line, its stderr and its status.
+function runnerReplay(file) {
+  const trace = `${file}.trace`;
+  let stdout, stderr, status = 0;
+  try {
+    stdout = execFileSync(path.resolve(args.runner), ['--replay', path.basename(file), '--trace', trace],
+                          { cwd: path.dirname(file), encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
+    stderr = '';
+  } catch (e) {
+    ({ stdout, stderr, status } = e);
+  }
+  const lines = fs.existsSync(trace) ? fs.readFileSync(trace, 'utf8').split('\n').filter(Boolean) : [];
+  return { checksums: lines.map((line) => JSON.parse(line).crc), last: stdout.trim().split('\n').pop(),
+           stderr: stderr.trim(), status };
+}
+
+// Presses and lets go at (x, y) until the game shows the click took: a press
+// made while the game reads no mouse is not seen.
+async function clickUntil(t, [x, y], condition, what) {
+  for (let i = 0; i < 20; ++i) {
+    await t.pointer(x, y, 'left', true);
+    await sleep(150);
+    await t.pointer(x, y, 'left', false);
+    if (await condition()) return;
+    await sleep(250);
+  }
+  throw new Error(what);
+}
+
+// A recording dropped on the page, as a file dragged from the desktop.
+function dropReplay(t, name, bytes) {
+  return t.js((fileName, data) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([Uint8Array.from(atob(data), (c) => c.charCodeAt(0))], fileName));
+    document.getElementById('stage').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true,
+                                                                           cancelable: true }));
+  }, name, bytes.toString('base64'));
+}
+
+// A game played in the page (START, play, a shot, Save replay, Escape, MENU,
+// KONEC, Save replay) replays in the native runner to the same pages: whole
+// to the same last page, and as saved in the middle to the moment of the save.
+async function pageGameReplaysInRunner(t) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'pg-page-game-'));
+  try {
+    await keepChecksums(t);
+    await downloadsTo(t, work);
+    await t.open();
+    await t.pressUntil(START, async () => (await t.state()).state === 1, 'START did not start mission 1');
+    for (let i = 0; i < 40 && !(await t.state()).slots.length; ++i) {
+      await t.page.keyboard.press(' ');
+      await sleep(300);
+    }
+    assert((await t.state()).slots.length > 0, 'keys did not start play');
+    const quota = (await t.state()).targets;
+    for (let i = 0; i < 60 && (await t.state()).targets === quota; ++i) {
+      const targets = (await t.state()).slots.filter((p) => p[0] === 1 && p[1] === SABOTEUR && p[2] >= 20 && p[2] <= 280);
+      if (!targets.length) {
+        await sleep(100);
+        continue;
+      }
+      const [, , x, velocity, width] = targets[0];
+      const aim = [Math.max(0, Math.min(319, x + (width >> 1) + 2 * velocity)), (STREET_Y + HIT_BOTTOM) >> 1];
+      await t.pointer(...aim, 'left', true);
+      await sleep(150);
+      await t.pointer(...aim, 'left', false);
+      await sleep(150);
+    }
+    assert((await t.state()).targets < quota, 'no saboteur was hit');
+
+    await t.page.click('#save');
+    const mid = await until(() => t.js(() => PG.test.saved()), 'Save replay offered nothing');
+    if (t.cdp) {
+      const file = path.join(work, mid.name);
+      await until(() => fs.existsSync(file) && fs.statSync(file).size === Buffer.from(mid.bytes, 'base64').length,
+                  `no download ${mid.name}`);
+      assert(fs.readFileSync(file).equals(Buffer.from(mid.bytes, 'base64')), 'the download differs from the replay saved');
+    }
+    await t.page.keyboard.press('Escape');
+    await until(async () => (await t.state()).state === FAILURE_SCREEN, 'Escape did not lead to the failure screen');
+    await clickUntil(t, MENU, async () => (await t.state()).state === 0, 'MENU did not lead to the menu');
+    await t.pressUntil(KONEC, () => t.js(() => PG.test.ended()), 'KONEC did not end the program');
+    assert(await t.js(() => !document.getElementById('keep').hidden), 'the end offers no Save replay');
+    await t.page.click('#keep');
+    const whole = await t.js(() => PG.test.saved());
+    const pages = await t.js(() => PG.test.checksums());
+    equal(pages.length, await t.js(() => PG.test.pages()), 'the checksums kept');
+
+    for (const saved of [mid, whole]) {
+      assert(PGR_NAME.test(saved.name), `the file's name: ${saved.name}`);
+      fs.writeFileSync(path.join(work, saved === mid ? 'mid.pgr' : 'whole.pgr'), Buffer.from(saved.bytes, 'base64'));
+    }
+
+    let cutPages = null;
+    const cases = [
+      { name: 'saved at the end', file: 'whole.pgr', status: 0, end: 'exit 0', pages: pages.length },
+      { name: 'saved in play', file: 'mid.pgr', status: 124, end: 'stopped', cutOff: true, from: mid.pages },
+    ];
+    for (const c of cases) {
+      const replay = runnerReplay(path.join(work, c.file));
+      const what = `${c.name}: the runner's replay`;
+      equal(replay.status, c.status, `${what}: its status (${replay.last}; ${replay.stderr})`);
+      assert(new RegExp(`^${c.end} at \\d+ ms, ${replay.checksums.length} pages$`).test(replay.last),
+             `${what} ends: ${replay.last}`);
+      if (c.cutOff) {
+        assert(replay.checksums.length >= c.from && replay.checksums.length < pages.length,
+               `${what}: ${replay.checksums.length} pages, the save came after ${c.from}`);
+      } else {
+        equal(replay.checksums.length, c.pages, `${what}: its pages`);
+      }
+      const differ = replay.checksums.findIndex((crc, i) => crc !== pages[i]);
+      equal(differ, -1, `${what}: the first page that differs from the page's own`);
+      if (c.cutOff) cutPages = replay.checksums;
+    }
+
+    // The page itself shows the game saved in play as a run cut off.
+    await dropReplay(t, 'mid.pgr', fs.readFileSync(path.join(work, 'mid.pgr')));
+    await until(() => t.js(() => PG.test.replay()).then((r) => r === 'mid.pgr', () => false), 'the drop was not taken');
+    const note = await until(() => t.js(() => PG.test.ended() && PG.test.note()), 'the replay did not end', 60000);
+    equal(note, 'The replay has ended: the run was cut off', 'the end of the replay saved in play');
+    equal(await t.js(() => PG.test.checksums()), cutPages, 'the pages of the replay saved in play');
+  } finally {
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
+// A recording made by the native runner, and damaged ones, given to the page
+// each way it takes one: ?replay=URL, dropped on the page, opened through the
+// Open replay button. The page shows the runner's pages at their real speed,
+// or the recorder's one-line message, as the runner gives it.
+async function replaysInPage(t) {
+  const dir = fs.mkdtempSync(path.join(ROOT, 'pg-replays-'));
+  const folder = `../${path.basename(dir)}`;
+  try {
+    // START, play, a shot, Escape, and the failure screen at rest when the window closes.
+    const script = path.join(dir, 'run.script');
+    fs.writeFileSync(script, '500 click 88 103\n2500 click 160 100\n3000 click 160 100\n4000 move 150 140\n' +
+                             '4200 down left\n4300 up left\n5000 key Escape\n8500 close\n');
+    execFileSync(args.runner, ['--script', script, '--record', path.join(dir, 'run.pgr')], { stdio: 'ignore' });
+    const recorded = runnerReplay(path.join(dir, 'run.pgr'));
+    assert(recorded.checksums.length > 100, `the runner's recording shows ${recorded.checksums.length} pages`);
+    const bytes = fs.readFileSync(path.join(dir, 'run.pgr'));
+    const garbled = Buffer.from(bytes);
+    garbled[10 + bytes[9] + 8] = 0;  // the first entry after the header: kind 0
+    fs.writeFileSync(path.join(dir, 'garbled.pgr'), garbled);
+    fs.copyFileSync(path.join(SITE, 'index.html'), path.join(dir, 'notes.pgr'));
+    const runnerSays = (name) => runnerReplay(path.join(dir, name)).stderr.replace(/^plantguard-headless: /, '');
+
+    const cases = [
+      { name: 'a runner\'s recording by ?replay=, to its end', query: `?seed=7&replay=${folder}/run.pgr`,
+        note: 'The replay has ended: the window was closed', pages: recorded.checksums },
+      { name: 'a runner\'s recording dropped on the page, ended by Escape', drop: 'run.pgr', escapeAfter: 40,
+        note: 'The replay has ended: Escape was pressed', pages: recorded.checksums },
+      { name: 'a garbled recording opened through the button', open: 'garbled.pgr', note: runnerSays('garbled.pgr') },
+      { name: 'a file that is no recording dropped on the page', drop: 'notes.pgr', note: runnerSays('notes.pgr') },
+      { name: 'a recording of another site by ?replay=',
+        query: `?seed=7&replay=${encodeURIComponent(t.server.url('/').replace('127.0.0.1', 'localhost'))}` +
+               `${path.basename(dir)}/run.pgr`,
+        note: /^\?replay=http:\/\/localhost:\d+\/.*: a replay is taken only from this site \(http:\/\/127\.0\.0\.1:\d+\)$/ },
+      { name: 'a missing recording by ?replay=', query: `?seed=7&replay=${folder}/missing.pgr`,
+        note: 'missing.pgr: cannot be read (HTTP 404)' },
+    ];
+    equal(cases[2].note, `garbled.pgr: byte ${10 + bytes[9] + 8}: an entry of unknown kind 0`, 'the runner on garbled.pgr');
+    equal(cases[3].note, 'notes.pgr: byte 0: not a Plant Guard recording', 'the runner on notes.pgr');
+    await keepChecksums(t);
+    for (const c of cases) {
+      const what = c.name;
+      // A reload comes between: its evaluations may fail.
+      const shown = (name) => t.js(() => typeof PG !== 'undefined' && PG.test.replay()).then((r) => r === name,
+                                                                                         () => false);
+      if (c.query) {
+        await t.page.goto(t.url(c.query));
+      } else {
+        await t.open();
+        if (c.drop) {
+          await dropReplay(t, c.drop, fs.readFileSync(path.join(dir, c.drop)));
+        } else if (t.cdp) {
+          const [chooser] = await Promise.all([t.page.waitForFileChooser(), t.page.click('#open')]);
+          await chooser.accept([path.join(dir, c.open)]);
+        } else {
+          await (await t.page.$('#file')).uploadFile(path.join(dir, c.open));
+        }
+        await until(() => shown(c.drop || c.open), `${what}: the page did not take the recording`);
+      }
+      if (c.escapeAfter) {
+        await until(() => t.js(() => PG.test.pages()).then((n) => n >= c.escapeAfter), `${what}: no pages`);
+        equal(await t.js(() => document.getElementById('save').disabled), true, `${what}: Save replay in a replay`);
+        await t.page.keyboard.press('Escape');
+      }
+      const note = await until(() => t.js(() => typeof PG !== 'undefined' && PG.test.ended() && PG.test.note()),
+                               `${what}: no note`, 60000);
+      if (c.note instanceof RegExp) assert(c.note.test(note), `${what}: the note ${note}`);
+      else equal(note, c.note, `${what}: the note`);
+      equal(await t.js(() => [document.getElementById('again').textContent, !document.getElementById('again').hidden]),
+            ['Play', true], `${what}: the button under the note`);
+      if (c.pages) {
+        const pages = await t.js(() => PG.test.checksums());
+        if (c.escapeAfter) assert(pages.length >= c.escapeAfter && pages.length < c.pages.length,
+                                  `${what}: ${pages.length} pages shown of ${c.pages.length}`);
+        else equal(pages.length, c.pages.length, `${what}: the pages shown`);
+        const differ = pages.findIndex((crc, i) => crc !== c.pages[i]);
+        equal(differ, -1, `${what}: the first page that differs from the runner's`);
+      }
+    }
+    // Play: a new game in place of the replay.
+    await t.page.click('#again');
+    await until(() => t.js(() => typeof PG !== 'undefined' && PG.test.pages() > 0 && !PG.test.ended()),
+                'Play did not start a game');
+    equal(await t.js(() => [location.search, PG.test.replay(), document.getElementById('save').disabled]),
+          ['?seed=7', null, false], 'the page after Play');
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
@@ -553,6 +787,10 @@ const CASES = [
     run: passwordInCapitalsWithShift },
   { name: 'buttons let go when the window loses focus', browsers: BOTH, run: buttonsLetGoOnBlur },
   { name: 'KONEC ends with Play again', browsers: BOTH, run: konecEndsWithPlayAgain },
+  { name: 'a game played in the page replays in the native runner to the same pages', browsers: BOTH,
+    run: pageGameReplaysInRunner },
+  { name: 'replays in the page: the runner\'s pages, Escape, damaged and refused recordings', browsers: BOTH,
+    run: replaysInPage },
   { name: 'a run-time error shows its message', browsers: BOTH, run: runTimeErrorShown },
   { name: 'plays offline after one visit', browsers: BOTH, run: playsOffline },
   { name: 'a new version drops the old cache', browsers: BOTH, run: newVersionDropsOldCache },

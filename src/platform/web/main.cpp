@@ -11,7 +11,8 @@
 #include "play/frame.h"
 
 int main() {
-  platform::web::Open();
+  std::string error;
+  if (!platform::web::Open(error)) platform::MachineExit(2, error);
   RunProgram();
   platform::MachineExit(0, "");
 }

@@ -3,7 +3,12 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/dac.h"
@@ -11,6 +16,7 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/mouse.h"
+#include "platform/record.h"
 #include "platform/shown_picture.h"
 #include "platform/scanout.h"
 #include "platform/video.h"
@@ -54,6 +60,18 @@ EM_JS(void, pg_show_memory, (const uint8_t* screen, const uint8_t* registers),
 EM_JS(void, pg_page_shown, (), { PG.pageShown(); });
 EM_ASYNC_JS(void, pg_wait, (uint32_t ms), { await PG.wait(ms); });
 EM_JS(void, pg_end, (int code, const char* message), { PG.end(code, UTF8ToString(message)); });
+// Replays: the recording the page was given to show, if any (its size, or
+// NoReplay, or ReplayRefused with the reason for its name); the recording of
+// the game played, handed over for the page's Save replay; a replay's end.
+EM_ASYNC_JS(int, pg_replay_wanted, (), { return await PG.replayWanted(); });
+EM_JS(void, pg_replay_take, (char* name, int nameBytes, uint8_t* bytes), {
+  const r = PG.replayTaken();
+  stringToUTF8(r.name, name, nameBytes);
+  if (r.bytes) HEAPU8.set(r.bytes, bytes);
+});
+EM_JS(void, pg_recording_started, (), { PG.recordingStarted(); });
+EM_JS(void, pg_recording, (const uint8_t* bytes, int size), { PG.recording(HEAPU8.slice(bytes, bytes + size)); });
+EM_JS(void, pg_replay_over, (const char* how), { PG.replayOver(UTF8ToString(how)); });
 
 namespace platform::web {
 
@@ -63,11 +81,18 @@ constexpr int TextBytes = 32;
 
 // Event kinds in the page's queue.
 enum EventKind { PointerMove = 1, ButtonState = 2, KeyPress = 3, StageResized = 4 };
+// pg_replay_wanted's answers other than a size.
+constexpr int NoReplay = -1, ReplayRefused = -2;
+constexpr int ReplayNameBytes = 1024;
+// The game played in the page is recorded here, in the page's memory.
+constexpr const char* RecordingPath = "/plantguard.pgr";
 
 uint64_t StartCount = 0;
 uint32_t StartTicks = 0;  // the time of day at start
 bool HaveSeed = false;
 uint32_t Seed = 0;
+
+int64_t ReplayEndNs = -1;  // when the replayed run ended; -1: unknown
 
 uint32_t Pixels[ScreenBytes];  // RGBA bytes, as the canvas takes them
 
@@ -119,7 +144,24 @@ void LayOut() {
   if (HavePointer) PointerMoved();
 }
 
+// The last page stays on the canvas under the page's note of how the replay
+// ended.
+[[noreturn]] void ReplayOver(const std::string& how) {
+  Refresh();
+  pg_replay_over(how.c_str());
+  emscripten_force_exit(0);
+}
+
+// Hands the page the recording of the finished run, for its Save replay.
+void OfferFinishedRecording() {
+  std::ifstream file(RecordingPath, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  if (!bytes.empty()) pg_recording(bytes.data(), static_cast<int>(bytes.size()));
+}
+
 // Takes the page's queued events; true when there was input the game can see.
+// During a replay the game's input comes from the recording: of the player's
+// keys only Escape counts, which ends the replay.
 bool TakeEvents() {
   bool input = false;
   double values[3];
@@ -127,6 +169,7 @@ bool TakeEvents() {
   while (int kind = pg_next_event(values, code, key, TextBytes)) {
     switch (kind) {
       case PointerMove:
+        if (Replaying()) break;
         HavePointer = true;
         PointerX = values[0];
         PointerY = values[1];
@@ -134,10 +177,15 @@ bool TakeEvents() {
         input = true;
         break;
       case ButtonState:
+        if (Replaying()) break;
         MouseHostButtons(static_cast<uint16_t>(values[0]));
         input = true;
         break;
       case KeyPress:
+        if (Replaying()) {
+          if (std::string_view(code) == "Escape") ReplayOver("Escape was pressed");
+          break;
+        }
         if (uint16_t c = PressCode(code, key, values[2] != 0, values[0] != 0, values[1] != 0)) KeyBufferPush(c);
         input = true;
         break;
@@ -169,6 +217,7 @@ void WaitUntil(uint64_t until, bool untilInput) {
   for (;;) {
     uint64_t now = Elapsed();
     input |= Service(now);
+    if (ReplayEndNs >= 0 && CountsToNs(now, Frequency) >= ReplayEndNs) MachineReplayEnded();
     if (now >= until || (untilInput && input)) return;
     const uint64_t wake = WakeForRefresh(until, Frequency);
     pg_wait(std::min<uint32_t>(MsUntil(now, wake), 1000));
@@ -176,13 +225,32 @@ void WaitUntil(uint64_t until, bool untilInput) {
 }
 }  // namespace
 
-void Open() {
+bool Open(std::string& error) {
+  // The recording to show is in hand before the clocks start: a replay's
+  // time begins with the program.
+  const int wanted = pg_replay_wanted();
+  bool refused = false;
+  if (wanted != NoReplay) {
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::max(wanted, 0)));
+    char name[ReplayNameBytes];
+    pg_replay_take(name, ReplayNameBytes, bytes.data());
+    refused = wanted == ReplayRefused;
+    if (refused) error = name;
+    else refused = !ReplayStartBytes(name, std::move(bytes), error);
+  }
   HaveSeed = pg_seed_param(&Seed) != 0;
   pg_show_memory(ScreenMemory(), DacRegisters());
   StartTicks = TicksOfDayAt(pg_local_seconds());
   StartCount = CountOfMs(pg_now_ms());
   RestartRefreshes();
   LayOut();
+  if (refused) return false;
+  if (!Replaying()) {
+    std::string why;
+    if (RecordStart(RecordingPath, why)) pg_recording_started();
+    else std::fprintf(stderr, "Plant Guard: no replay of this game can be saved: %s\n", why.c_str());
+  }
+  return true;
 }
 
 }  // namespace platform::web
@@ -213,13 +281,12 @@ int64_t MachineNs() { return CountsToNs(Elapsed(), Frequency); }
 
 void MachineWaitUntil(int64_t ns) { WaitUntil(NsToCounts(ns, Frequency), false); }
 
-// The last page stays on the canvas; the page goes on answering its events.
 void MachineReplayEnded() {
-  for (;;) WaitUntil(Elapsed() + Frequency, true);
+  RunEnding end;
+  ReplayOver(ReplayEnding(end) ? RunEndText(end) : "the recording ends before the run did");
 }
 
-// The page does not replay recordings.
-void MachineReplayEndsAt(int64_t) {}
+void MachineReplayEndsAt(int64_t ns) { ReplayEndNs = ns; }
 
 void MachineVideoModeChanged(uint8_t) { ShownPictureLost(); }
 
@@ -227,10 +294,24 @@ void MachineVideoModeChanged(uint8_t) { ShownPictureLost(); }
 uint32_t MachineRandomSeed() { return HaveSeed ? Seed : TimeOfDayTicks(); }
 
 void MachineExit(int code, const std::string& message) {
+  if (Replaying() && code == 0) ReplayOver(RunEndText({RunEnd::Exit, code}));
   // The last page stays on the canvas under the page's closing note.
   Refresh();
+  if (Recording()) {
+    RecordEnd(RunEnd::Exit, code);
+    OfferFinishedRecording();
+  }
   pg_end(code, message.c_str());
   emscripten_force_exit(code);
 }
 
 }  // namespace platform
+
+// The page's Save replay in the middle of a game: the recording so far, as a
+// run cut off now, handed to the page; the recording goes on.
+extern "C" EMSCRIPTEN_KEEPALIVE void pg_save_replay() {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (platform::RecordSoFar(bytes, error)) pg_recording(bytes.data(), static_cast<int>(bytes.size()));
+  else std::fprintf(stderr, "Plant Guard: no replay to save: %s\n", error.c_str());
+}

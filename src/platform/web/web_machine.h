@@ -5,11 +5,21 @@
 // Asyncify) until the next tick, the next refresh worth showing or the next
 // input event. The page's own script (index.html, page.js) gathers the events
 // into a queue that the machine reads, and shows the program's end.
+//
+// The page records every game played in it through the shared recorder
+// (platform/record.h), into a file in the page's memory that its Save replay
+// button offers as a download, at any time. A page given a recording (a file
+// dropped or opened, kept through a reload, or ?replay=URL) shows it instead,
+// at its real speed, and says on the page how the replay ended; Escape ends it.
 #pragma once
+#include <string>
 
 namespace platform::web {
 
-// Starts the clocks at the local time of day and lays out the canvas.
-void Open();
+// Takes the recording the page was given, if any, then starts the clocks at
+// the local time of day, lays out the canvas and starts the replay, or the
+// recording of the game. False with the one-line message when the recording
+// cannot be replayed (refused by the page, or not one this game can replay).
+bool Open(std::string& error);
 
 }  // namespace platform::web
