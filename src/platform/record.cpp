@@ -6,8 +6,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/clock.h"
-
 #ifndef PG_VERSION
 #define PG_VERSION "0"
 #endif

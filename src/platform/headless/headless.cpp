@@ -11,6 +11,7 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/mouse.h"
+#include "platform/poll.h"
 #include "platform/random.h"
 #include "platform/record.h"
 #include "platform/video.h"
