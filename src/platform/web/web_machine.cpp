@@ -119,11 +119,7 @@ void Refresh() {
   // The canvas wants red, green, blue, alpha in memory order: on this
   // little-endian machine, the word 0xAABBGGRR.
   uint32_t rgba[256];
-  for (int i = 0; i < 256; ++i) {
-    const uint8_t* c = registers + 3 * i;
-    rgba[i] = 0xFF000000u | uint32_t{EightBits(c[2])} << 16 | uint32_t{EightBits(c[1])} << 8 |
-              EightBits(c[0]);
-  }
+  RegistersToRgba(registers, rgba);
   ScanPage(page, rgba, Pixels, PageWidth);
   pg_draw(reinterpret_cast<const uint8_t*>(Pixels));
 }
