@@ -14,6 +14,7 @@
 #include "platform/headless/headless.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/poll.h"
 #include "platform/mouse.h"
 #include "platform/process.h"
 #include "platform/random.h"

@@ -32,17 +32,29 @@ TEST(ScanoutEightBits, OnlyTheLowSixBitsCount) {
   EXPECT_EQ(EightBits(255), 255);
 }
 
-TEST(ScanoutRegistersToArgb, OpaqueColourPerEntry) {
+TEST(ScanoutRegistersToWords, OpaqueColourPerEntryInTheHostsOrder) {
   std::vector<uint8_t> registers(768, 0);
   registers[5 * 3 + 0] = 63;
   registers[5 * 3 + 2] = 32;
   registers[255 * 3 + 1] = 1;
   registers[255 * 3 + 2] = 63;
-  uint32_t argb[256];
-  RegistersToArgb(registers.data(), argb);
-  EXPECT_EQ(argb[0], 0xFF000000u);
-  EXPECT_EQ(argb[5], 0xFFFF0082u);
-  EXPECT_EQ(argb[255], 0xFF0004FFu);
+  struct Case {
+    const char* name;
+    void (*convert)(const uint8_t*, uint32_t*);
+    uint32_t black, entry5, entry255;
+  };
+  const Case cases[] = {
+      {"ARGB, for the window", RegistersToArgb, 0xFF000000u, 0xFFFF0082u, 0xFF0004FFu},
+      {"RGBA in memory order, for the canvas", RegistersToRgba, 0xFF000000u, 0xFF8200FFu, 0xFFFF0400u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    uint32_t words[256];
+    c.convert(registers.data(), words);
+    EXPECT_EQ(words[0], c.black);
+    EXPECT_EQ(words[5], c.entry5) << "red 63, blue 32";
+    EXPECT_EQ(words[255], c.entry255) << "green 1, blue 63";
+  }
 }
 
 TEST(ScanoutScanPage, EachPixelThroughItsRegisterIntoRowsOfAnyPitch) {

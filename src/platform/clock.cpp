@@ -1,6 +1,8 @@
 #include "platform/clock.h"
 
+#include "platform/host_clock.h"
 #include "platform/machine.h"
+#include "platform/poll.h"
 #include "platform/record.h"
 
 namespace platform {
@@ -12,8 +14,8 @@ bool LastReadAgain = false;  // the last read saw the tick of the read before it
 }
 
 uint8_t HundredthsOfTicks(uint32_t ticks) {
-  // DOS turns ticks into a time of day at 1193182 / 65536 ticks a second.
-  uint64_t hundredths = static_cast<uint64_t>(ticks) * 65536 * 100 / 1193182;
+  // DOS turns ticks into a time of day at the timer's rate.
+  uint64_t hundredths = static_cast<uint64_t>(ticks) * TimerDivisor * 100 / TimerHz;
   return static_cast<uint8_t>(hundredths % 100);
 }
 

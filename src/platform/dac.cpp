@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/machine.h"
+#include "platform/poll.h"
 
 namespace platform {
 

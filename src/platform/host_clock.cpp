@@ -18,9 +18,6 @@ uint64_t PeriodStart(uint64_t period, uint64_t frequency, uint64_t num, uint64_t
   return static_cast<uint64_t>((scaled + num - 1) / num);
 }
 
-constexpr uint64_t TimerHz = 1193182;
-constexpr uint64_t TimerDivisor = 65536;
-constexpr uint64_t RefreshHz = 70;
 constexpr uint64_t NsPerSecond = 1000000000;
 constexpr uint64_t SecondsPerDay = 86400;
 }  // namespace

@@ -1,11 +1,19 @@
-// The PC's two clocks on the host's counter: the 8253 timer tick that the BIOS
+// The PC's two clocks on any counter: the 8253 timer tick that the BIOS
 // counts as the time of day (1193182 / 65536, about 18.2 a second) and the
-// VGA's refresh of the 320x200 mode (70 a second). Counts are of a host
-// counter running at `frequency` counts a second, from any fixed start.
+// VGA's refresh of the 320x200 mode (70 a second). Counts are of a counter
+// running at `frequency` counts a second, from any fixed start: a host's
+// counter, or nanoseconds of the headless machine's virtual time and of a
+// recording. Every machine and the recorder take the arithmetic from here.
 #pragma once
 #include <cstdint>
 
 namespace platform {
+
+// The timer's input clock and the divisor the BIOS programs, giving the
+// tick; the display's refreshes a second in the 320x200 mode.
+inline constexpr uint64_t TimerHz = 1193182;
+inline constexpr uint64_t TimerDivisor = 65536;
+inline constexpr uint64_t RefreshHz = 70;
 
 // Timer ticks that have begun within `elapsed` counts (tick 0 begins at 0).
 uint64_t TicksIn(uint64_t elapsed, uint64_t frequency);

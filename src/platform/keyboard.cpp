@@ -1,6 +1,7 @@
 #include "platform/keyboard.h"
 
 #include "platform/machine.h"
+#include "platform/poll.h"
 #include "platform/record.h"
 
 namespace platform {

@@ -1,6 +1,8 @@
-// What a machine (the SDL window or the headless one) provides to the shared
-// platform code. Exactly one backend is linked into a program; game code never
-// includes this header.
+// What a machine (the window, the page or the headless one) provides to the
+// shared platform code. Exactly one backend is linked into a program; game
+// code never includes this header. A call that "may pump" may take the host's
+// events and show a page on the way (on the headless machine: run what is
+// scheduled), so the driver's state may change under it; the others never do.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -11,48 +13,41 @@ namespace platform {
 // mouse or keyboard many times without seeing a change, or it waits for a key.
 enum class IdleReason { Clock, Poll, Key };
 
-// Timer ticks since midnight, now.
+// Timer ticks since midnight, now. May pump.
 uint32_t MachineTicks();
-// The same count without taking the host's events or doing the machine's own
-// work: for the mouse driver, inside a read of which nothing else may run.
+// The same count without pumping: for the mouse driver, inside a read of
+// which nothing else may run.
 uint32_t MachineTicksQuietly();
 // Returns once something the program can see may have changed: the next tick,
-// a display refresh or an input event. Pumps the host's events.
+// a display refresh or an input event. May pump.
 void MachineIdle(IdleReason reason);
-// Called by WaitRefresh once a page has been copied to the screen memory.
+// Called by WaitRefresh once a page has been copied to the screen memory;
+// returns at the next display refresh. May pump.
 void MachineWaitRefresh();
-// Called when the video mode changes.
+// Called when the video mode changes. Does not pump.
 void MachineVideoModeChanged(uint8_t mode);
-// Seed for Randomize.
+// Seed for Randomize. Does not pump.
 uint32_t MachineRandomSeed();
-// Nanoseconds since the machine started.
+// Nanoseconds since the machine started. Does not pump.
 int64_t MachineNs();
 // Idles until the machine's time reaches ns; at once if it already has. A
 // replay waits so to give each answer no earlier than it was first given.
+// May pump.
 void MachineWaitUntil(int64_t ns);
 // A replay has reached the moment its run ended (ReplayEnding), or, for a
 // recording without an end mark, has no answer left for the program: the
 // headless machine ends the run as the recorded one ended (or stops it, as
 // when its input runs out); the window says how the run ended and keeps its
-// last page until it is closed or Escape is pressed; the page ends the
-// program, its note saying how the run ended over the last page.
+// last page until it is closed or Escape is pressed (pumping all the while);
+// the page ends the program, its note saying how the run ended over the last
+// page.
 [[noreturn]] void MachineReplayEnded();
 // A replay has given the last answer of a recording whose run ended at ns of
 // the machine's time: the machine calls MachineReplayEnded once its time
-// reaches ns, whatever the program is doing then.
+// reaches ns, whatever the program is doing then. Does not pump.
 void MachineReplayEndsAt(int64_t ns);
 // Ends the program: code 0 for a normal end, otherwise a run-time error whose
-// message is given.
+// message is given. Does not pump.
 [[noreturn]] void MachineExit(int code, const std::string& message);
-
-// Shared: counts input polls and idles the machine after many in a row with no
-// clock read or refresh in between (a busy loop waiting on the mouse).
-void NotePoll();
-void ResetPollCount();
-// Shared: the program did something the machine sees other than reading the
-// clock (a poll, a colour register access, a page shown). Only a clock read
-// that follows another clock read with nothing in between is a busy wait.
-void NoteActivity();
-uint32_t ActivityCount();
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/machine.h"
+#include "platform/poll.h"
 #include "platform/record.h"
 
 namespace platform {

@@ -3,14 +3,9 @@
 #pragma once
 #include <cstdint>
 
-namespace platform {
+#include "platform/mouse_registers.h"
 
-struct MouseRegisters {
-  uint16_t ax = 0;
-  uint16_t bx = 0;
-  uint16_t cx = 0;
-  uint16_t dx = 0;
-};
+namespace platform {
 
 // Functions with their published meaning:
 //  0 reset: ranges back to 0..639 x 0..199, pointer centred (320, 100) and

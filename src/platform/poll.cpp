@@ -1,3 +1,5 @@
+#include "platform/poll.h"
+
 #include "platform/machine.h"
 #include "platform/record.h"
 

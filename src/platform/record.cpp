@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/clock.h"
+#include "platform/host_clock.h"
 
 #ifndef PG_VERSION
 #define PG_VERSION "0"
@@ -72,12 +72,6 @@ void PutNumber(std::vector<uint8_t>& out, uint64_t v) {
 
 void PutLe32(std::vector<uint8_t>& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-// The time at which tick k of the run begins, as both machines count it.
-int64_t TickStartNs(uint64_t k) {
-  unsigned __int128 scaled = static_cast<unsigned __int128>(k) * 65536 * NsPerSecond;
-  return static_cast<int64_t>((scaled + 1193181) / 1193182);
 }
 
 // Shared by both directions.
@@ -469,7 +463,8 @@ uint32_t ReplayClock() {
   uint64_t ticks = uint64_t{LastClock} + static_cast<uint64_t>(answer.a);
   if (ticks > UINT32_MAX) Damaged(EntryAt, "a clock past the largest tick count");
   LastClock = static_cast<uint32_t>(ticks);
-  MachineWaitUntil(TickStartNs(LastClock - StartTicks));
+  // Tick k of the run begins at the same moment on every machine.
+  MachineWaitUntil(static_cast<int64_t>(TickStart(LastClock - StartTicks, NsPerSecond)));
   AfterAnswer();
   return LastClock;
 }

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "platform/machine.h"
-#include "platform/mouse.h"
+#include "platform/mouse_registers.h"
 
 namespace platform {
 

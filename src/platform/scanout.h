@@ -1,6 +1,6 @@
 // What the VGA's digital-to-analogue converter does on each refresh: every
 // pixel's byte selects a colour register, whose three six-bit components
-// become the beam's intensity. Here they become 8-bit ARGB for the host.
+// become the beam's intensity. Here they become 8-bit colours for the host.
 #pragma once
 #include <cstdint>
 
@@ -13,6 +13,9 @@ uint8_t EightBits(uint8_t sixBits);
 // The 256 colours of the registers (768 bytes: entry 0 red, green, blue,
 // entry 1 ...) as opaque 0xAARRGGBB values.
 void RegistersToArgb(const uint8_t* registers, uint32_t* argb);
+// The same colours as 0xAABBGGRR values: red, green, blue, alpha in memory
+// order on a little-endian host, as a canvas takes them.
+void RegistersToRgba(const uint8_t* registers, uint32_t* rgba);
 
 // Turns the 320x200 page (row y at byte 320 * y) into ARGB pixels through
 // `argb`; row y of the output starts `pitch` pixels after row y - 1.

@@ -1,6 +1,7 @@
 #include "platform/screen_image.h"
 
 #include "platform/dac.h"
+#include "platform/scanout.h"
 #include "platform/video.h"
 
 namespace platform {
@@ -10,9 +11,9 @@ void ScreenToRgb(uint8_t* rgb) {
   const uint8_t* screen = ScreenMemory();
   for (uint32_t i = 0; i < ScreenBytes; ++i) {
     const uint8_t* entry = regs + screen[i] * 3;
-    rgb[i * 3] = ExpandComponent(entry[0]);
-    rgb[i * 3 + 1] = ExpandComponent(entry[1]);
-    rgb[i * 3 + 2] = ExpandComponent(entry[2]);
+    rgb[i * 3] = EightBits(entry[0]);
+    rgb[i * 3 + 1] = EightBits(entry[1]);
+    rgb[i * 3 + 2] = EightBits(entry[2]);
   }
 }
 

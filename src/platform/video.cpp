@@ -4,6 +4,7 @@
 
 #include "platform/dac.h"
 #include "platform/machine.h"
+#include "platform/poll.h"
 
 namespace platform {
 

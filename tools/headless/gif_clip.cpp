@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/dac.h"
-#include "platform/screen_image.h"
+#include "platform/scanout.h"
 #include "platform/video.h"
 
 namespace runner {
@@ -37,8 +37,8 @@ Colours ColoursOf(const Picture& p) {
   Colours c;
   const uint8_t* dac = p.data() + platform::ScreenBytes;
   for (int i = 0; i < 256; ++i)
-    c[i] = {platform::ExpandComponent(dac[3 * i]), platform::ExpandComponent(dac[3 * i + 1]),
-            platform::ExpandComponent(dac[3 * i + 2])};
+    c[i] = {platform::EightBits(dac[3 * i]), platform::EightBits(dac[3 * i + 1]),
+            platform::EightBits(dac[3 * i + 2])};
   return c;
 }
 

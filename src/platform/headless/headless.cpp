@@ -8,9 +8,11 @@
 #include "platform/dac.h"
 #include "platform/file.h"
 #include "platform/heap.h"
+#include "platform/host_clock.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/mouse.h"
+#include "platform/poll.h"
 #include "platform/random.h"
 #include "platform/record.h"
 #include "platform/video.h"
@@ -18,9 +20,8 @@
 namespace platform::headless {
 
 namespace {
-constexpr int64_t NsPerSecond = 1000000000;
-constexpr int64_t PitHz = 1193182;
-constexpr int64_t RefreshHz = 70;
+// The virtual clock counts nanoseconds.
+constexpr uint64_t NsPerSecond = 1000000000;
 
 struct Scheduled {
   int64_t ns;
@@ -36,12 +37,6 @@ std::vector<Scheduled> Schedule;  // kept sorted by (ns, order)
 std::function<void()> PageHook;
 std::function<void()> InputWaitHook;
 std::function<void()> TimeHook;
-
-// In 128 bits: the products pass 64 bits after two hours of virtual time.
-int64_t TickCount(int64_t ns) { return static_cast<int64_t>(__int128{ns} * PitHz / (NsPerSecond * 65536)); }
-int64_t TickStart(int64_t tick) {
-  return static_cast<int64_t>((__int128{tick} * 65536 * NsPerSecond + PitHz - 1) / PitHz);
-}
 
 void RunDue() {
   while (!Schedule.empty() && Schedule.front().ns <= Now) {
@@ -63,7 +58,8 @@ void AdvanceTo(int64_t ns) {
   if (Current.untilNs >= 0 && Now > Current.untilNs) throw MachineStop{"time limit"};
 }
 
-int64_t NextTickNs() { return TickStart(TickCount(Now) + 1); }
+uint64_t TicksNow() { return TicksIn(static_cast<uint64_t>(Now), NsPerSecond); }
+int64_t NextTickNs() { return static_cast<int64_t>(TickStart(TicksNow() + 1, NsPerSecond)); }
 }  // namespace
 
 void Reset(const Config& config) {
@@ -148,7 +144,7 @@ namespace platform {
 
 using namespace headless;
 
-uint32_t MachineTicks() { return static_cast<uint32_t>(Current.startTicks + TickCount(Now)); }
+uint32_t MachineTicks() { return static_cast<uint32_t>(Current.startTicks + TicksNow()); }
 uint32_t MachineTicksQuietly() { return MachineTicks(); }
 
 void MachineIdle(IdleReason reason) {
@@ -172,8 +168,8 @@ void MachineIdle(IdleReason reason) {
 void MachineWaitRefresh() {
   ++Pages;
   if (PageHook) PageHook();
-  int64_t refresh = Now * RefreshHz / NsPerSecond + 1;
-  AdvanceTo((refresh * NsPerSecond + RefreshHz - 1) / RefreshHz);
+  const uint64_t refresh = RefreshesIn(static_cast<uint64_t>(Now), NsPerSecond) + 1;
+  AdvanceTo(static_cast<int64_t>(RefreshStart(refresh, NsPerSecond)));
 }
 
 int64_t MachineNs() { return Now; }

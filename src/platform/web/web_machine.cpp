@@ -2,20 +2,16 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/clock.h"
 #include "platform/dac.h"
-#include "platform/host_clock.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/mouse.h"
+#include "platform/realtime_machine.h"
 #include "platform/record.h"
 #include "platform/shown_picture.h"
 #include "platform/scanout.h"
@@ -23,6 +19,7 @@
 #include "platform/web/key_map.h"
 #include "platform/web/layout.h"
 #include "platform/web/web_clock.h"
+#include "platform/web/web_replays.h"
 
 // The page's side of the machine; PG is defined by page.js.
 EM_JS(double, pg_now_ms, (), { return performance.now(); });
@@ -60,73 +57,24 @@ EM_JS(void, pg_show_memory, (const uint8_t* screen, const uint8_t* registers),
 EM_JS(void, pg_page_shown, (), { PG.pageShown(); });
 EM_ASYNC_JS(void, pg_wait, (uint32_t ms), { await PG.wait(ms); });
 EM_JS(void, pg_end, (int code, const char* message), { PG.end(code, UTF8ToString(message)); });
-// Replays: the recording the page was given to show, if any (its size, or
-// NoReplay, or ReplayRefused with the reason for its name); the recording of
-// the game played, handed over for the page's Save replay; a replay's end.
-EM_ASYNC_JS(int, pg_replay_wanted, (), { return await PG.replayWanted(); });
-EM_JS(void, pg_replay_take, (char* name, int nameBytes, uint8_t* bytes), {
-  const r = PG.replayTaken();
-  stringToUTF8(r.name, name, nameBytes);
-  if (r.bytes) HEAPU8.set(r.bytes, bytes);
-});
-EM_JS(void, pg_recording_started, (), { PG.recordingStarted(); });
-EM_JS(void, pg_recording, (const uint8_t* bytes, int size), { PG.recording(HEAPU8.slice(bytes, bytes + size)); });
 EM_JS(void, pg_replay_over, (const char* how), { PG.replayOver(UTF8ToString(how)); });
 
 namespace platform::web {
 
 namespace {
-constexpr uint64_t Frequency = CountsPerSecond;
 constexpr int TextBytes = 32;
 
 // Event kinds in the page's queue.
 enum EventKind { PointerMove = 1, ButtonState = 2, KeyPress = 3, StageResized = 4 };
-// pg_replay_wanted's answers other than a size.
-constexpr int NoReplay = -1, ReplayRefused = -2;
-constexpr int ReplayNameBytes = 1024;
-// The game played in the page is recorded here, in the page's memory.
-constexpr const char* RecordingPath = "/plantguard.pgr";
 
-uint64_t StartCount = 0;
-uint32_t StartTicks = 0;  // the time of day at start
 bool HaveSeed = false;
 uint32_t Seed = 0;
-
-int64_t ReplayEndNs = -1;  // when the replayed run ended; -1: unknown
 
 uint32_t Pixels[ScreenBytes];  // RGBA bytes, as the canvas takes them
 
 Layout View;
 bool HavePointer = false;
 double PointerX = 0, PointerY = 0;  // CSS pixels of the stage
-
-uint64_t Elapsed() {
-  uint64_t now = CountOfMs(pg_now_ms());
-  return now > StartCount ? now - StartCount : 0;
-}
-
-// The time of day in ticks at a count of the machine's clock.
-uint32_t TicksAt(uint64_t count) { return StartTicks + static_cast<uint32_t>(TicksIn(count, Frequency)); }
-
-// One scan of the screen memory through the colour registers into the canvas.
-void Refresh() {
-  const uint8_t *page = nullptr, *registers = nullptr;
-  if (!TakeShownPicture(page, registers)) return;
-  if (page == nullptr) {
-    pg_draw(nullptr);
-    return;
-  }
-  // The canvas wants red, green, blue, alpha in memory order: on this
-  // little-endian machine, the word 0xAABBGGRR.
-  uint32_t rgba[256];
-  for (int i = 0; i < 256; ++i) {
-    const uint8_t* c = registers + 3 * i;
-    rgba[i] = 0xFF000000u | uint32_t{EightBits(c[2])} << 16 | uint32_t{EightBits(c[1])} << 8 |
-              EightBits(c[0]);
-  }
-  ScanPage(page, rgba, Pixels, PageWidth);
-  pg_draw(reinterpret_cast<const uint8_t*>(Pixels));
-}
 
 void PointerMoved() {
   Point page = PagePointOfCss(View, PointerX, PointerY);
@@ -147,16 +95,9 @@ void LayOut() {
 // The last page stays on the canvas under the page's note of how the replay
 // ended.
 [[noreturn]] void ReplayOver(const std::string& how) {
-  Refresh();
+  realtime::Refresh();
   pg_replay_over(how.c_str());
   emscripten_force_exit(0);
-}
-
-// Hands the page the recording of the finished run, for its Save replay.
-void OfferFinishedRecording() {
-  std::ifstream file(RecordingPath, std::ios::binary);
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (!bytes.empty()) pg_recording(bytes.data(), static_cast<int>(bytes.size()));
 }
 
 // Takes the page's queued events; true when there was input the game can see.
@@ -199,96 +140,66 @@ bool TakeEvents() {
   }
   return input;
 }
-
-// Every entry into the machine: the page's events are taken, and the canvas
-// shows the screen once if a refresh has begun since its last scan. True
-// when input arrived.
-bool Service(uint64_t now) {
-  bool input = TakeEvents();
-  if (RefreshBegun(now, Frequency)) Refresh();
-  return input;
-}
-
-// Gives the browser the thread until count `until`, or until input arrives
-// when untilInput, waking for the refreshes that have something new to show
-// and for the page's events.
-void WaitUntil(uint64_t until, bool untilInput) {
-  bool input = false;
-  for (;;) {
-    uint64_t now = Elapsed();
-    input |= Service(now);
-    if (ReplayEndNs >= 0 && CountsToNs(now, Frequency) >= ReplayEndNs) MachineReplayEnded();
-    if (now >= until || (untilInput && input)) return;
-    const uint64_t wake = WakeForRefresh(until, Frequency);
-    pg_wait(std::min<uint32_t>(MsUntil(now, wake), 1000));
-  }
-}
 }  // namespace
 
 bool Open(std::string& error) {
   // The recording to show is in hand before the clocks start: a replay's
   // time begins with the program.
-  const int wanted = pg_replay_wanted();
-  bool refused = false;
-  if (wanted != NoReplay) {
-    std::vector<uint8_t> bytes(static_cast<size_t>(std::max(wanted, 0)));
-    char name[ReplayNameBytes];
-    pg_replay_take(name, ReplayNameBytes, bytes.data());
-    refused = wanted == ReplayRefused;
-    if (refused) error = name;
-    else refused = !ReplayStartBytes(name, std::move(bytes), error);
-  }
+  const bool refused = !TakeReplay(error);
   HaveSeed = pg_seed_param(&Seed) != 0;
   pg_show_memory(ScreenMemory(), DacRegisters());
-  StartTicks = TicksOfDayAt(pg_local_seconds());
-  StartCount = CountOfMs(pg_now_ms());
-  RestartRefreshes();
+  realtime::Start(CountsPerSecond, TicksOfDayAt(pg_local_seconds()));
   LayOut();
   if (refused) return false;
-  if (!Replaying()) {
-    std::string why;
-    if (RecordStart(RecordingPath, why)) pg_recording_started();
-    else std::fprintf(stderr, "Plant Guard: no replay of this game can be saved: %s\n", why.c_str());
-  }
+  RecordGame();
   return true;
 }
 
 }  // namespace platform::web
 
-namespace platform {
+// The page's side of the real-time machine: performance.now() in whole
+// microseconds, the page's queue of events, the canvas.
+namespace platform::realtime {
 
 using namespace web;
 
-uint32_t MachineTicks() {
-  uint64_t now = Elapsed();
-  Service(now);
-  return TicksAt(now);
+uint64_t HostCount() { return CountOfMs(pg_now_ms()); }
+
+bool HostTakeEvents(uint64_t) { return TakeEvents(); }
+
+// The page's buttons reach the driver as they are taken.
+void HostGiveInput() {}
+
+// The browser has the thread until then, or until the page's next event.
+bool HostSleep(uint64_t now, uint64_t until) {
+  pg_wait(MsUntil(now, until));
+  return false;
 }
 
-uint32_t MachineTicksQuietly() { return TicksAt(Elapsed()); }
-
-void MachineIdle(IdleReason reason) {
-  uint64_t nextTick = TickStart(TicksIn(Elapsed(), Frequency) + 1, Frequency);
-  WaitUntil(nextTick, reason != IdleReason::Clock);
+void HostShow(const uint8_t* page, const uint8_t* registers) {
+  if (page == nullptr) {
+    pg_draw(nullptr);
+    return;
+  }
+  uint32_t rgba[256];
+  RegistersToRgba(registers, rgba);
+  ScanPage(page, rgba, Pixels, PageWidth);
+  pg_draw(reinterpret_cast<const uint8_t*>(Pixels));
 }
 
-void MachineWaitRefresh() {
-  pg_page_shown();
-  WaitUntil(RefreshStart(RefreshesIn(Elapsed(), Frequency) + 1, Frequency), false);
-}
+// For the page's count of pages, which the browser tests wait on.
+void HostPageShown() { pg_page_shown(); }
 
-int64_t MachineNs() { return CountsToNs(Elapsed(), Frequency); }
+}  // namespace platform::realtime
 
-void MachineWaitUntil(int64_t ns) { WaitUntil(NsToCounts(ns, Frequency), false); }
+namespace platform {
+
+using namespace web;
 
 void MachineReplayEnded() {
   RunEnding end;
   ReplayOver(ReplayEnding(end) ? RunEndText(end) : "the recording ends before the run did");
 }
-
-void MachineReplayEndsAt(int64_t ns) { ReplayEndNs = ns; }
-
-void MachineVideoModeChanged(uint8_t) { ShownPictureLost(); }
 
 // A seed in the page's address (?seed=N) makes a run repeatable, for tests.
 uint32_t MachineRandomSeed() { return HaveSeed ? Seed : TimeOfDayTicks(); }
@@ -296,7 +207,7 @@ uint32_t MachineRandomSeed() { return HaveSeed ? Seed : TimeOfDayTicks(); }
 void MachineExit(int code, const std::string& message) {
   if (Replaying() && code == 0) ReplayOver(RunEndText({RunEnd::Exit, code}));
   // The last page stays on the canvas under the page's closing note.
-  Refresh();
+  realtime::Refresh();
   if (Recording()) {
     RecordEnd(RunEnd::Exit, code);
     OfferFinishedRecording();
@@ -306,12 +217,3 @@ void MachineExit(int code, const std::string& message) {
 }
 
 }  // namespace platform
-
-// The page's Save replay in the middle of a game: the recording so far, as a
-// run cut off now, handed to the page; the recording goes on.
-extern "C" EMSCRIPTEN_KEEPALIVE void pg_save_replay() {
-  std::vector<uint8_t> bytes;
-  std::string error;
-  if (platform::RecordSoFar(bytes, error)) pg_recording(bytes.data(), static_cast<int>(bytes.size()));
-  else std::fprintf(stderr, "Plant Guard: no replay to save: %s\n", error.c_str());
-}
