@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/options.h"
+#include "app/options.h"
 
 using namespace platform::sdl;
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/options.h"
+#include "app/options.h"
 
 #include <algorithm>
 #include <string_view>

@@ -5,7 +5,7 @@
 #include "game/program.h"
 #include "platform/machine.h"
 #include "platform/record.h"
-#include "platform/sdl/options.h"
+#include "app/options.h"
 #include "platform/sdl/sdl_machine.h"
 
 int main(int argc, char** argv) {
