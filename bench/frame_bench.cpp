@@ -12,7 +12,7 @@
 #include "game_data.h"
 #include "gfx/screen.h"
 #include "input/mouse.h"
-#include "platform/headless/headless.h"
+#include "host/headless/headless.h"
 #include "play/crowd.h"
 #include "play/frame.h"
 #include "play/popups.h"

@@ -10,7 +10,7 @@
 #include "game/catalogue.h"
 #include "game/program.h"
 #include "gfx/screen.h"
-#include "platform/headless/headless.h"
+#include "host/headless/headless.h"
 
 namespace bench {
 

@@ -18,7 +18,7 @@
 #include "game_data.h"
 #include "gfx/picture.h"
 #include "gfx/screen.h"
-#include "platform/dac.h"
+#include "pc/dac.h"
 
 namespace {
 

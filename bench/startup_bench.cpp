@@ -6,7 +6,7 @@
 
 #include "game/program.h"
 #include "game_data.h"
-#include "platform/headless/headless.h"
+#include "host/headless/headless.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 # src/: pc (the PC the game sees) includes only pc; host includes pc and host;
 # game code (game, play, gfx, input) includes pc and game code; app includes
 # anything. Run as `cmake -DSOURCE=<src dir> -P include_rules.cmake`.
+cmake_minimum_required(VERSION 3.25)
 set(game_folders game play gfx input)
 set(known_folders pc host app ${game_folders})
 

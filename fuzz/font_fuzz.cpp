@@ -13,7 +13,7 @@
 #include "fuzz_support.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"
-#include "platform/file.h"
+#include "pc/file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Input in{data, size};

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/headless/headless.h"
+#include "host/headless/headless.h"
 
 namespace fuzz {
 

@@ -13,7 +13,7 @@
 #include "fuzz_support.h"
 #include "gfx/packed.h"
 #include "gfx/screen.h"
-#include "platform/heap.h"
+#include "pc/heap.h"
 
 namespace {
 

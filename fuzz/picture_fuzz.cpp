@@ -14,9 +14,9 @@
 #include "fuzz_support.h"
 #include "gfx/picture.h"
 #include "gfx/screen.h"
-#include "platform/dac.h"
-#include "platform/file.h"
-#include "platform/heap.h"
+#include "pc/dac.h"
+#include "pc/file.h"
+#include "pc/heap.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "platform/clock.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/random.h"
-#include "platform/record.h"
+#include "pc/clock.h"
+#include "pc/keyboard.h"
+#include "pc/mouse.h"
+#include "pc/random.h"
+#include "pc/record.h"
 
 namespace hl = platform::headless;
 

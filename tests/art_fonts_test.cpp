@@ -17,7 +17,7 @@
 #include "game/missions.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"
-#include "platform/file.h"
+#include "pc/file.h"
 #include "support/fixtures.h"
 
 namespace {

@@ -20,8 +20,8 @@
 #include "game/failure.h"
 #include "gfx/picture.h"
 #include "gfx/screen.h"
-#include "platform/dac.h"
-#include "platform/file.h"
+#include "pc/dac.h"
+#include "pc/file.h"
 #include "support/fixtures.h"
 
 namespace {

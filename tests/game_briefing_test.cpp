@@ -8,7 +8,7 @@
 #include "gfx/screen.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
-#include "platform/headless/headless.h"
+#include "host/headless/headless.h"
 #include "support/game_fixtures.h"
 
 namespace {

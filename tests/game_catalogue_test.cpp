@@ -8,9 +8,9 @@
 #include "gfx/picture.h"
 #include "gfx/screen.h"
 #include "gfx/sprite.h"
-#include "platform/dac.h"
-#include "platform/heap.h"
-#include "platform/video.h"
+#include "pc/dac.h"
+#include "pc/heap.h"
+#include "pc/video.h"
 #include "support/game_fixtures.h"
 
 namespace {

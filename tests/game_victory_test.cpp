@@ -10,10 +10,10 @@
 #include "gfx/palette.h"
 #include "gfx/screen.h"
 #include "input/keyboard.h"
-#include "platform/dac.h"
-#include "platform/headless/headless.h"
-#include "platform/pc_keys.h"
-#include "platform/video.h"
+#include "pc/dac.h"
+#include "host/headless/headless.h"
+#include "pc/pc_keys.h"
+#include "pc/video.h"
 #include "support/game_fixtures.h"
 
 namespace {

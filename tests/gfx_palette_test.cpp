@@ -5,7 +5,7 @@
 
 #include "gfx/palette.h"
 #include "gfx/screen.h"
-#include "platform/dac.h"
+#include "pc/dac.h"
 #include "support/fixtures.h"
 
 namespace {

@@ -6,10 +6,10 @@
 
 #include "gfx/palette.h"
 #include "gfx/screen.h"
-#include "platform/dac.h"
-#include "platform/heap.h"
-#include "platform/headless/headless.h"
-#include "platform/video.h"
+#include "pc/dac.h"
+#include "pc/heap.h"
+#include "host/headless/headless.h"
+#include "pc/video.h"
 #include "support/fixtures.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "gfx/packed.h"
 #include "gfx/screen.h"
 #include "gfx/sprite.h"
-#include "platform/heap.h"
-#include "platform/headless/headless.h"
-#include "platform/video.h"
+#include "pc/heap.h"
+#include "host/headless/headless.h"
+#include "pc/video.h"
 #include "support/fixtures.h"
 
 namespace {

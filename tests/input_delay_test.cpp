@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "input/delay.h"
-#include "platform/clock.h"
-#include "platform/headless/headless.h"
-#include "platform/mouse.h"
+#include "pc/clock.h"
+#include "host/headless/headless.h"
+#include "pc/mouse.h"
 #include "support/headless_fixture.h"
 
 namespace {

@@ -3,9 +3,9 @@
 
 #include "input/keyboard.h"
 #include "input/mouse.h"
-#include "platform/headless/headless.h"
-#include "platform/keyboard.h"
-#include "platform/pc_keys.h"
+#include "host/headless/headless.h"
+#include "pc/keyboard.h"
+#include "pc/pc_keys.h"
 #include "support/headless_fixture.h"
 
 namespace {

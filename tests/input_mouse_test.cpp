@@ -3,8 +3,8 @@
 
 #include "input/delay.h"
 #include "input/mouse.h"
-#include "platform/headless/headless.h"
-#include "platform/mouse.h"
+#include "host/headless/headless.h"
+#include "pc/mouse.h"
 #include "support/headless_fixture.h"
 
 namespace {

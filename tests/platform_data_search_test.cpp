@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/data_search.h"
+#include "host/common/data_search.h"
 #include "support/fixtures.h"
 
 using platform::DataCandidates;

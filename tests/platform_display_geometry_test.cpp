@@ -2,8 +2,8 @@
 // and the page.
 #include <gtest/gtest.h>
 
-#include "platform/display_geometry.h"
-#include "platform/mouse.h"
+#include "host/common/display_geometry.h"
+#include "pc/mouse.h"
 
 using namespace platform;
 

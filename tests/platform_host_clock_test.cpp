@@ -1,8 +1,8 @@
 // The PC's timer tick and the display refresh on a host counter.
 #include <gtest/gtest.h>
 
-#include "platform/clock.h"
-#include "platform/host_clock.h"
+#include "pc/clock.h"
+#include "pc/host_clock.h"
 
 using namespace platform;
 

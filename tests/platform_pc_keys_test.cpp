@@ -2,7 +2,7 @@
 // the shift key held, as every machine hands them over.
 #include <gtest/gtest.h>
 
-#include "platform/pc_keys.h"
+#include "pc/pc_keys.h"
 
 using namespace platform;
 

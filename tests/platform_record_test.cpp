@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/headless/headless.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
-#include "platform/poll.h"
-#include "platform/mouse.h"
-#include "platform/process.h"
-#include "platform/random.h"
-#include "platform/record.h"
+#include "pc/clock.h"
+#include "host/headless/headless.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
+#include "pc/poll.h"
+#include "pc/mouse.h"
+#include "pc/process.h"
+#include "pc/random.h"
+#include "pc/record.h"
 #include "support/headless_fixture.h"
 
 namespace hl = platform::headless;

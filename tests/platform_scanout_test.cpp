@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/dac.h"
-#include "platform/scanout.h"
+#include "pc/dac.h"
+#include "host/common/scanout.h"
 
 using namespace platform;
 

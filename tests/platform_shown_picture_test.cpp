@@ -5,10 +5,10 @@
 
 #include <cstring>
 
-#include "platform/dac.h"
-#include "platform/host_clock.h"
-#include "platform/shown_picture.h"
-#include "platform/video.h"
+#include "pc/dac.h"
+#include "pc/host_clock.h"
+#include "host/common/shown_picture.h"
+#include "pc/video.h"
 #include "support/headless_fixture.h"
 
 using namespace platform;

@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/dac.h"
-#include "platform/file.h"
-#include "platform/headless/headless.h"
-#include "platform/heap.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/process.h"
-#include "platform/random.h"
-#include "platform/video.h"
+#include "pc/clock.h"
+#include "pc/dac.h"
+#include "pc/file.h"
+#include "host/headless/headless.h"
+#include "pc/heap.h"
+#include "pc/keyboard.h"
+#include "pc/mouse.h"
+#include "pc/process.h"
+#include "pc/random.h"
+#include "pc/video.h"
 #include "support/headless_fixture.h"
 
 namespace hl = platform::headless;

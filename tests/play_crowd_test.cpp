@@ -4,7 +4,7 @@
 
 #include "game/catalogue.h"
 #include "game/missions.h"
-#include "platform/random.h"
+#include "pc/random.h"
 #include "play/crowd.h"
 #include "support/game_fixtures.h"
 

@@ -24,8 +24,8 @@
 #include "gfx/packed.h"
 #include "gfx/palette.h"
 #include "gfx/screen.h"
-#include "platform/headless/headless.h"
-#include "platform/heap.h"
+#include "host/headless/headless.h"
+#include "pc/heap.h"
 #include "support/game_fixtures.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Host keys to the BIOS's key codes (scan << 8 | char).
 #include <gtest/gtest.h>
 
-#include "platform/sdl/key_map.h"
+#include "host/sdl/key_map.h"
 
 using namespace platform::sdl;
 

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/sdl/settings.h"
-#include "platform/sdl/user_dirs.h"
+#include "host/sdl/settings.h"
+#include "host/sdl/user_dirs.h"
 #include "support/fixtures.h"
 
 using namespace platform::sdl;

@@ -38,12 +38,12 @@
 #include "game/program.h"
 #include "gfx/picture.h"
 #include "gfx/screen.h"
-#include "platform/dac.h"
-#include "platform/display_geometry.h"
-#include "platform/headless/headless.h"
-#include "platform/record.h"
-#include "platform/scanout.h"
-#include "platform/video.h"
+#include "pc/dac.h"
+#include "host/common/display_geometry.h"
+#include "host/headless/headless.h"
+#include "pc/record.h"
+#include "host/common/scanout.h"
+#include "pc/video.h"
 
 // Last: Xlib defines macros (None, Bool, Status) that other headers use as names.
 #include <X11/Xlib.h>

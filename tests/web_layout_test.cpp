@@ -2,7 +2,7 @@
 // the pointer's way from the stage to the page.
 #include <gtest/gtest.h>
 
-#include "platform/web/layout.h"
+#include "host/web/layout.h"
 
 using namespace platform::web;
 using platform::Point;

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "game/program.h"
-#include "platform/machine.h"
-#include "platform/record.h"
+#include "pc/machine.h"
+#include "pc/record.h"
 #include "app/options.h"
-#include "platform/sdl/sdl_machine.h"
+#include "host/sdl/sdl_machine.h"
 
 int main(int argc, char** argv) {
   const platform::sdl::ParsedOptions parsed = platform::sdl::ParseOptions(argc, argv);

@@ -10,7 +10,7 @@
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "input/number_text.h"
-#include "platform/random.h"
+#include "pc/random.h"
 #include "play/frame.h"
 
 Sprite ScreenCapture;

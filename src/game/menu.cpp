@@ -10,7 +10,7 @@
 #include "input/delay.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
-#include "platform/process.h"
+#include "pc/process.h"
 #include "play/run_mission.h"
 
 Password TypedPassword;

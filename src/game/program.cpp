@@ -11,7 +11,7 @@
 #include "gfx/screen.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
-#include "platform/random.h"
+#include "pc/random.h"
 #include "play/crowd.h"
 #include "play/frame.h"
 #include "play/popups.h"

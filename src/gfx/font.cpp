@@ -4,8 +4,8 @@
 #include <string>
 
 #include "gfx/screen.h"
-#include "platform/file.h"
-#include "platform/process.h"
+#include "pc/file.h"
+#include "pc/process.h"
 
 Font CurrentFont;
 

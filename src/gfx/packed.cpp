@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "gfx/screen.h"
-#include "platform/heap.h"
+#include "pc/heap.h"
 
 void PackSprite(Sprite& sprite) {
   if (sprite.Format != Raw) return;

@@ -1,6 +1,6 @@
 #include "gfx/palette.h"
 
-#include "platform/dac.h"
+#include "pc/dac.h"
 
 Palette StartPalette;
 Palette MissionPalette;

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "gfx/screen.h"
-#include "platform/dac.h"
-#include "platform/file.h"
-#include "platform/process.h"
+#include "pc/dac.h"
+#include "pc/file.h"
+#include "pc/process.h"
 
 namespace {
 

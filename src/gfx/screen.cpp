@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "gfx/palette.h"
-#include "platform/heap.h"
-#include "platform/video.h"
+#include "pc/heap.h"
+#include "pc/video.h"
 
 uint8_t* DrawPage = nullptr;
 uint8_t BackPageInUse = 0;

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "gfx/screen.h"
-#include "platform/heap.h"
+#include "pc/heap.h"
 
 void NewSprite(Sprite& sprite, uint16_t width, uint16_t height) {
   if (sprite.Data != nullptr) FreeSprite(sprite);

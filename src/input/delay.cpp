@@ -1,6 +1,6 @@
 #include "input/delay.h"
 
-#include "platform/clock.h"
+#include "pc/clock.h"
 
 void WaitHundredths(uint16_t n) {
   uint16_t accumulated = 0;

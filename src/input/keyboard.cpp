@@ -1,7 +1,7 @@
 #include "input/keyboard.h"
 
 #include "input/mouse.h"
-#include "platform/keyboard.h"
+#include "pc/keyboard.h"
 
 namespace {
 // The scan code of an extended key whose first code (0) TakeKey has given;

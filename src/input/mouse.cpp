@@ -1,6 +1,6 @@
 #include "input/mouse.h"
 
-#include "platform/mouse.h"
+#include "pc/mouse.h"
 
 namespace {
 // The driver register block, one for all operations.

@@ -1,7 +1,7 @@
 #include "play/crowd.h"
 
 #include "game/catalogue.h"
-#include "platform/random.h"
+#include "pc/random.h"
 
 PersonSlot CrowdSlot[CrowdSlots + 1];
 uint8_t SlotCount;

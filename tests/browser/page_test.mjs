@@ -380,8 +380,8 @@ async function newVersionDropsOldCache(t) {
     equal(await t.js(() => PG.test.offline()), ['plantguard-' + before], 'the caches after the first visit');
     fs.appendFileSync(path.join(copy, 'page.js'), '\nwindow.pgNewBuild = true;\n');
     execFileSync('cmake', [`-DSITE=${copy}`, `-DVERSION=${VERSION}`,
-                           `-DTEMPLATE=${path.join(args.source, 'src/platform/web/page/sw.js')}`,
-                           '-P', path.join(args.source, 'src/platform/web/page/site.cmake')]);
+                           `-DTEMPLATE=${path.join(args.source, 'src/host/web/page/sw.js')}`,
+                           '-P', path.join(args.source, 'src/host/web/page/site.cmake')]);
     const after = serviceWorkerOf(copy).version;
     assert(after !== before && after.startsWith(VERSION + '-'), `the version after a change: ${after}`);
     await t.open('?seed=7', folder);

@@ -12,8 +12,8 @@
 
 #include "gfx/screen.h"
 #include "input/keyboard.h"
-#include "platform/file.h"
-#include "platform/heap.h"
+#include "pc/file.h"
+#include "pc/heap.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "gfx/font.h"
 #include "gfx/screen.h"
 #include "input/mouse.h"
-#include "platform/dac.h"
-#include "platform/headless/headless.h"
-#include "platform/video.h"
+#include "pc/dac.h"
+#include "host/headless/headless.h"
+#include "pc/video.h"
 #include "play/frame.h"
 #include "game/mission_state.h"
 

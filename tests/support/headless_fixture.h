@@ -2,7 +2,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "platform/headless/headless.h"
+#include "host/headless/headless.h"
 
 class HeadlessTest : public ::testing::Test {
  protected:

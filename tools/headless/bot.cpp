@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "game/program.h"
-#include "platform/headless/headless.h"
-#include "platform/mouse.h"
-#include "platform/pc_keys.h"
+#include "host/headless/headless.h"
+#include "pc/mouse.h"
+#include "pc/pc_keys.h"
 #include "play/crowd.h"
 #include "play/frame.h"
 

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/dac.h"
-#include "platform/scanout.h"
-#include "platform/video.h"
+#include "pc/dac.h"
+#include "host/common/scanout.h"
+#include "pc/video.h"
 
 namespace runner {
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <sstream>
 
-#include "platform/pc_keys.h"
+#include "pc/pc_keys.h"
 
 namespace runner {
 

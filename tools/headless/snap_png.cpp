@@ -4,7 +4,7 @@
 #include <iostream>
 #include <vector>
 
-#include "platform/screen_image.h"
+#include "host/common/screen_image.h"
 #include "snap.h"
 
 namespace runner {

@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "game/program.h"
-#include "platform/dac.h"
-#include "platform/headless/headless.h"
-#include "platform/mouse.h"
-#include "platform/video.h"
+#include "pc/dac.h"
+#include "host/headless/headless.h"
+#include "pc/mouse.h"
+#include "pc/video.h"
 #include "play/crowd.h"
 #include "play/frame.h"
 #include "play/popups.h"

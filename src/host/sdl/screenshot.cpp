@@ -1,0 +1,70 @@
+#include "host/sdl/screenshot.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "host/common/realtime_machine.h"
+#include "host/sdl/monitor.h"
+#include "host/sdl/user_dirs.h"
+#include "host/common/shown_picture.h"
+
+namespace platform::sdl {
+
+namespace {
+constexpr uint64_t NoticeSeconds = 3;
+uint64_t NoticeUntil = 0;  // count at which the title loses its notice; 0: none shown
+
+// The first free name of the form plantguard-0001.png in folder; empty when
+// all 9999 are taken.
+std::filesystem::path FreePictureName(const std::filesystem::path& folder) {
+  for (int n = 1; n <= 9999; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "plantguard-%04d.png", n);
+    const std::filesystem::path file = folder / name;
+    // Any entry of that name, a broken link included, is taken.
+    std::error_code error;
+    if (std::filesystem::symlink_status(file, error).type() == std::filesystem::file_type::not_found) return file;
+  }
+  return {};
+}
+}  // namespace
+
+void SaveScreenshot(const char* title, const std::function<std::string()>& prefPath) {
+  const std::filesystem::path folder =
+      ScreenshotFolder(std::getenv("XDG_PICTURES_DIR"), std::getenv("HOME"), prefPath);
+  std::error_code error;
+  if (folder.empty() || (!std::filesystem::create_directories(folder, error) && error)) {
+    std::fprintf(stderr, "Plant Guard: cannot save the picture: no folder for it: %s\n",
+                 folder.empty() ? SDL_GetError() : (folder.string() + ": " + error.message()).c_str());
+    return;
+  }
+  const std::filesystem::path file = FreePictureName(folder);
+  if (file.empty()) {
+    std::fprintf(stderr, "Plant Guard: cannot save the picture: no free file name in %s\n", folder.c_str());
+    return;
+  }
+  bool saved = MonitorSavePicture(file.c_str());
+  // Drawing the picture for the file may have disturbed the window's.
+  ShownPictureLost();
+  if (!saved) {
+    std::fprintf(stderr, "Plant Guard: cannot save %s: %s\n", file.c_str(), SDL_GetError());
+    return;
+  }
+  const std::filesystem::path full = std::filesystem::absolute(file, error);
+  std::fprintf(stderr, "Plant Guard: saved %s\n", (error ? file : full).c_str());
+  std::string notice = std::string(title) + ": saved " + file.filename().string();
+  SDL_SetWindowTitle(MonitorWindow(), notice.c_str());
+  NoticeUntil = std::max<uint64_t>(1, realtime::Elapsed() + NoticeSeconds * realtime::Frequency());
+}
+
+void EndScreenshotNotice(const char* title, uint64_t now) {
+  if (NoticeUntil == 0 || now < NoticeUntil) return;
+  NoticeUntil = 0;
+  SDL_SetWindowTitle(MonitorWindow(), title);
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,230 @@
+#include "host/sdl/sdl_machine.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "pc/clock.h"
+#include "host/common/data_search.h"
+#include "pc/file.h"
+#include "pc/host_clock.h"
+#include "pc/machine.h"
+#include "host/common/realtime_machine.h"
+#include "pc/record.h"
+#include "host/sdl/key_map.h"
+#include "host/sdl/monitor.h"
+#include "host/sdl/pointer.h"
+#include "host/sdl/screenshot.h"
+#include "host/sdl/settings.h"
+#include "host/sdl/typing.h"
+#include "host/sdl/user_dirs.h"
+#include "host/common/shown_picture.h"
+
+namespace platform::sdl {
+
+namespace {
+
+constexpr char Title[] = "Plant Guard";
+
+bool WindowOpen = false;
+std::string SettingsPath;  // empty: nowhere to keep them
+WindowSettings Remembered;  // as read at start, to write only a change
+std::optional<bool> ChosenFullscreen;  // the command line's choice for this run
+
+// SDL's folder for this game's own files, made when asked for.
+std::string PrefPath() {
+  char* path = SDL_GetPrefPath("", "plantguard");
+  std::string text = path != nullptr ? path : "";
+  SDL_free(path);
+  return text;
+}
+
+void KeyPressed(const SDL_KeyboardEvent& key) {
+  TypingSettle();
+  switch (HotkeyOf(key.keysym.sym, key.keysym.mod)) {
+    case Hotkey::Screenshot:
+      if (!key.repeat) SaveScreenshot(Title, PrefPath);
+      return;
+    case Hotkey::ToggleFullscreen:
+      if (!key.repeat) MonitorToggleFullscreen();
+      return;
+    case Hotkey::None:
+      break;
+  }
+  TypingPress(key.keysym);
+}
+
+// During a replay the game's input comes from the recording: of the player's
+// keys only Escape counts, which ends the replay; the window's own keys work.
+bool HandleDuringReplay(const SDL_Event& event) {
+  if (event.type != SDL_KEYDOWN) return false;
+  if (event.key.keysym.sym == SDLK_ESCAPE) MachineExit(0, "");
+  if (HotkeyOf(event.key.keysym.sym, event.key.keysym.mod) != Hotkey::None) KeyPressed(event.key);
+  return false;
+}
+
+// Takes one host event; true when it is input that the game can see.
+bool Handle(const SDL_Event& event) {
+  if (Replaying() && (event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN ||
+                      event.type == SDL_MOUSEBUTTONUP || event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT))
+    return HandleDuringReplay(event);
+  switch (event.type) {
+    case SDL_QUIT:
+      RecordEnd(RunEnd::Closed, 0);
+      MachineExit(0, "");
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          MonitorResized();
+          ShownPictureLost();
+          PointerPictureMoved();
+          return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+          ShownPictureLost();
+          return false;
+        default:
+          return false;
+      }
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      ShownPictureLost();
+      return false;
+    case SDL_MOUSEMOTION:
+      PointerAt(event.motion.x, event.motion.y);
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      PointerAt(event.button.x, event.button.y);
+      PointerButton(event.button.button, event.type == SDL_MOUSEBUTTONDOWN);
+      return true;
+    case SDL_KEYDOWN:
+      KeyPressed(event.key);
+      return true;
+    case SDL_TEXTINPUT:
+      TypingText(event.text.text);
+      return true;
+    default:
+      return false;
+  }
+}
+
+uint32_t LocalTimeOfDay() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  uint32_t seconds = static_cast<uint32_t>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
+  return TicksOfDay(seconds, static_cast<uint32_t>(now.tv_nsec));
+}
+
+void KeepSettings() {
+  if (!WindowOpen || SettingsPath.empty()) return;
+  WindowSettings now = SettingsToKeep(Remembered, MonitorSettings(), ChosenFullscreen);
+  std::string why;
+  if (now != Remembered && !WriteSettings(SettingsPath, now, why))
+    std::fprintf(stderr, "Plant Guard: cannot keep the window's settings: %s\n", why.c_str());
+}
+}  // namespace
+
+void FindGameData() {
+  char* base = SDL_GetBasePath();
+  std::string exeDir = base != nullptr ? base : "";
+  SDL_free(base);
+  DataSearch search = FindDataDirectory(std::getenv("PLANTGUARD_DATA"), exeDir);
+  if (search.found) {
+    SetDataDirectory(search.dir);
+    return;
+  }
+  std::fprintf(stderr, "%s\n", search.message.c_str());
+  if (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr)
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Plant Guard", search.message.c_str(), nullptr);
+  std::exit(2);
+}
+
+void Open(std::optional<bool> fullscreen) {
+  ChosenFullscreen = fullscreen;
+  SettingsPath = SettingsFile(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), PrefPath);
+  std::string why;
+  if (!SettingsPath.empty() && ReadSettings(SettingsPath, Remembered, why) == SettingsRead::Damaged)
+    std::fprintf(stderr, "Plant Guard: ignoring the settings in %s: %s\n", SettingsPath.c_str(), why.c_str());
+  if (SDL_Init(SDL_INIT_VIDEO) != 0 || !MonitorOpen(Title, StartSettings(Remembered, fullscreen))) {
+    std::fprintf(stderr, "Plant Guard: cannot open the window: %s\n", SDL_GetError());
+    SDL_Quit();
+    std::exit(1);
+  }
+  WindowOpen = true;
+  SDL_StartTextInput();
+  realtime::Start(SDL_GetPerformanceFrequency(), LocalTimeOfDay());
+}
+
+}  // namespace platform::sdl
+
+// The window's side of the real-time machine: the host's monotonic counter,
+// its events and the monitor.
+namespace platform::realtime {
+
+using namespace sdl;
+
+uint64_t HostCount() { return SDL_GetPerformanceCounter(); }
+
+// The host pointer follows a move of the driver's first.
+bool HostTakeEvents(uint64_t now) {
+  bool input = false;
+  SDL_PumpEvents();
+  FollowWarp();
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) input |= Handle(event);
+  // SDL queues a press's text with the press itself.
+  TypingSettle();
+  EndScreenshotNotice(Title, now);
+  return input;
+}
+
+void HostGiveInput() { GiveButtons(); }
+
+bool HostSleep(uint64_t now, uint64_t until) {
+  const uint64_t frequency = Frequency();
+  const uint64_t ms = until > now ? ((until - now) * 1000 + frequency - 1) / frequency : 0;
+  SDL_Event event;
+  return SDL_WaitEventTimeout(&event, static_cast<int>(ms)) && Handle(event);
+}
+
+void HostShow(const uint8_t* page, const uint8_t* registers) { MonitorShow(page, registers); }
+
+// The window counts no pages.
+void HostPageShown() {}
+
+}  // namespace platform::realtime
+
+namespace platform {
+
+using namespace sdl;
+
+void MachineReplayEnded() {
+  RunEnding end;
+  const std::string how = ReplayEnding(end) ? RunEndText(end) : "the recording ends before the run did";
+  std::fprintf(stderr, "Plant Guard: the replay has ended: %s\n", how.c_str());
+  const std::string title = std::string(Title) + ": replay ended (" + how + ")";
+  SDL_SetWindowTitle(MonitorWindow(), title.c_str());
+  for (;;) realtime::WaitUntil(realtime::Elapsed() + realtime::Frequency(), true);
+}
+
+uint32_t MachineRandomSeed() { return TimeOfDayTicks(); }
+
+void MachineExit(int code, const std::string& message) {
+  RecordEnd(RunEnd::Exit, code);
+  RecordStop();
+  if (code != 0 && !message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+  KeepSettings();
+  // The display server takes the window back when the process ends. Closing
+  // SDL's connections first can bring up a late error from the server about
+  // the window just destroyed, which Xlib answers by exiting with code 1.
+  std::exit(code);
+}
+
+}  // namespace platform

@@ -1,0 +1,405 @@
+// The page's side of the web machine (src/host/web/web_machine.cpp): it
+// turns the browser's pointer, touch and key events into a queue that the
+// machine takes from, wakes the machine's idle when one arrives, draws the
+// pages it is given, and shows the program's end or its error. It saves the
+// recording of the game played as a .pgr download, and gives the machine a
+// recording to replay: one dropped or opened (kept through a reload of the
+// page, which starts it) or named by ?replay=URL.
+'use strict';
+
+const PG = (() => {
+  const stage = document.getElementById('stage');
+  const canvas = document.getElementById('screen');
+  const note = document.getElementById('note');
+  const message = document.getElementById('message');
+  const again = document.getElementById('again');
+  const keep = document.getElementById('keep');
+  const door = document.getElementById('door');
+  const save = document.getElementById('save');
+  const file = document.getElementById('file');
+  // Desynchronized: the canvas goes to the screen without waiting on the
+  // page's compositing, which costs the renderer a third less in play.
+  const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
+  // The 320x200 page as the registers colour it, before the sharp pre-scale.
+  const page = document.createElement('canvas');
+  page.width = 320;
+  page.height = 200;
+  const pageContext = page.getContext('2d');
+  const image = pageContext.createImageData(320, 200);
+
+  const queue = [];
+  let wake = null;
+  let ended = false;
+  let pages = 0;
+  let firstPageMs = null;
+  // For the tests: a checksum of each page shown, as the runner's trace has
+  // them, when the test asked for them before the page's script ran.
+  const checksums = self.pgKeepChecksums ? [] : null;
+
+  function push(event) {
+    queue.push(event);
+    if (wake) wake();
+  }
+
+  // The machine's idle: resolves after ms, or at once when an event comes.
+  function wait(ms) {
+    if (queue.length) return Promise.resolve();
+    return new Promise((resolve) => {
+      const done = () => {
+        clearTimeout(timer);
+        wake = null;
+        resolve();
+      };
+      const timer = setTimeout(done, ms);
+      wake = done;
+    });
+  }
+
+  function showNote(text, { play = false, keepReplay = false } = {}) {
+    message.textContent = text;
+    again.hidden = !play;
+    keep.hidden = !keepReplay;
+    note.classList.add('shown');
+  }
+
+  function fail(text) {
+    if (ended) return;
+    ended = true;
+    showNote('Plant Guard stopped: ' + text);
+  }
+
+  // ---- the buttons: the mouse's, a finger on the stage, the door button ----
+  let mouseButtons = 0;
+  let fingers = 0;
+  let doorHeld = false;
+  let sentButtons = 0;
+
+  function sendButtons() {
+    const buttons = mouseButtons | (fingers >= 1 ? 1 : 0) | (fingers >= 2 || doorHeld ? 2 : 0);
+    if (buttons !== sentButtons) {
+      sentButtons = buttons;
+      push({ type: 2, a: buttons });
+    }
+  }
+
+  function pointAt(clientX, clientY) {
+    const r = stage.getBoundingClientRect();
+    push({ type: 1, a: clientX - r.left, b: clientY - r.top });
+  }
+
+  stage.addEventListener('mousedown', (e) => {
+    e.preventDefault();
+    pointAt(e.clientX, e.clientY);
+    mouseButtons = e.buttons & 3;
+    sendButtons();
+  });
+  stage.addEventListener('mousemove', (e) => pointAt(e.clientX, e.clientY));
+  window.addEventListener('mouseup', (e) => {
+    mouseButtons = e.buttons & 3;
+    sendButtons();
+  });
+  for (const element of [stage, door]) element.addEventListener('contextmenu', (e) => e.preventDefault());
+
+  // Only the fingers on the stage: a finger holding the Door button is among
+  // e.touches too, and would shoot when the aiming finger lifts.
+  function touches(e) {
+    e.preventDefault();
+    const onStage = e.targetTouches;
+    if (onStage.length > 0) pointAt(onStage[0].clientX, onStage[0].clientY);
+    fingers = onStage.length;
+    sendButtons();
+  }
+  for (const type of ['touchstart', 'touchmove', 'touchend', 'touchcancel'])
+    stage.addEventListener(type, touches, { passive: false });
+
+  function holdDoor(held) {
+    return (e) => {
+      e.preventDefault();
+      doorHeld = held;
+      door.classList.toggle('held', held);
+      if (held && e.pointerId !== undefined) door.setPointerCapture(e.pointerId);
+      sendButtons();
+    };
+  }
+  door.addEventListener('pointerdown', holdDoor(true));
+  for (const type of ['pointerup', 'pointercancel', 'lostpointercapture'])
+    door.addEventListener(type, holdDoor(false));
+
+  // A button let go in another window never reaches this one: without this
+  // the door stays open, and the next click is no press for the game.
+  window.addEventListener('blur', () => {
+    mouseButtons = 0;
+    fingers = 0;
+    doorHeld = false;
+    door.classList.remove('held');
+    sendButtons();
+  });
+
+  // ---- keys: every key reaches the game, except F11 (fullscreen); the page
+  // itself scrolls or navigates only for the browser's own keys ----
+  function toggleFullscreen() {
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    else document.documentElement.requestFullscreen().catch(() => {});
+  }
+  button(document.getElementById('fullscreen'), toggleFullscreen);
+  window.addEventListener('keydown', (e) => {
+    if (e.code === 'F11') {
+      e.preventDefault();
+      if (!e.repeat) toggleFullscreen();
+      return;
+    }
+    push({ type: 3, code: e.code, key: e.key, a: e.ctrlKey ? 1 : 0, b: e.altKey ? 1 : 0, c: e.shiftKey ? 1 : 0 });
+    const browsers = e.code === 'F5' || e.code === 'F12' || e.ctrlKey || e.metaKey;
+    if (!browsers) e.preventDefault();
+  }, true);
+
+  new ResizeObserver(() => push({ type: 4 })).observe(stage);
+  window.addEventListener('resize', () => push({ type: 4 }));
+
+  // ---- replays ----
+  const KEPT = 'plantguard-replay', KEPT_NAME = 'plantguard-replay-name';
+  let wanted = null;  // the recording to show: { name, bytes }, or { name } with the reason it is refused
+  let recordingOn = false;  // the game played here is being recorded
+  let startedAt = null;
+  let recorded = null;  // the recording last handed over by the machine
+  let saved = null;
+
+  // The page anew without ?replay=: a new game, or the replay kept for it.
+  function restart() {
+    const url = new URL(location.href);
+    url.searchParams.delete('replay');
+    if (url.href === location.href) location.reload();
+    else location.assign(url.href);
+  }
+
+  // A recording dropped or opened is kept in the tab's session storage for
+  // the page that the reload brings, which shows it from its start.
+  async function watch(chosen) {
+    const bytes = new Uint8Array(await chosen.arrayBuffer());
+    try {
+      sessionStorage.setItem(KEPT, base64(bytes));
+      sessionStorage.setItem(KEPT_NAME, chosen.name);
+    } catch (e) {
+      try {
+        sessionStorage.removeItem(KEPT);
+      } catch (_) { /* no storage at all */ }
+      ended = true;
+      showNote(`${chosen.name}: cannot be kept for the replay (${e.name})`, { play: true });
+      return;
+    }
+    restart();
+  }
+
+  async function findReplay() {
+    try {
+      const kept = sessionStorage.getItem(KEPT);
+      if (kept !== null) {
+        const name = sessionStorage.getItem(KEPT_NAME) || 'replay.pgr';
+        sessionStorage.removeItem(KEPT);
+        sessionStorage.removeItem(KEPT_NAME);
+        return { name, bytes: Uint8Array.from(atob(kept), (c) => c.charCodeAt(0)) };
+      }
+    } catch (_) { /* a frame without storage: no replay kept */ }
+    const asked = new URLSearchParams(location.search).get('replay');
+    if (asked === null) return null;
+    let url = null;
+    try {
+      url = new URL(asked, location.href);
+    } catch (_) { /* refused below */ }
+    if (url === null || url.origin !== location.origin)
+      return { name: `?replay=${asked}: a replay is taken only from this site (${location.origin})` };
+    const name = decodeURIComponent(url.pathname.split('/').pop()) || asked;
+    try {
+      const response = await fetch(url);
+      if (!response.ok) return { name: `${name}: cannot be read (HTTP ${response.status})` };
+      return { name, bytes: new Uint8Array(await response.arrayBuffer()) };
+    } catch (e) {
+      return { name: `${name}: cannot be read (${e.message})` };
+    }
+  }
+
+  function stamp(date) {
+    const two = (n) => String(n).padStart(2, '0');
+    return `${date.getFullYear()}${two(date.getMonth() + 1)}${two(date.getDate())}-` +
+           `${two(date.getHours())}${two(date.getMinutes())}${two(date.getSeconds())}`;
+  }
+
+  // A download of the recording: so far, while the game goes on; whole, once
+  // it has ended.
+  function saveReplay() {
+    if (recordingOn && !ended) Module._pg_save_replay();
+    if (recorded === null) return;
+    const name = `plantguard-${stamp(startedAt)}.pgr`;
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([recorded], { type: 'application/octet-stream' }));
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    saved = { name, bytes: recorded, pages };
+  }
+
+  // Buttons give the focus back, so that Space and Enter go on reaching the game.
+  function button(element, action) {
+    element.addEventListener('click', (e) => {
+      e.currentTarget.blur();
+      action();
+    });
+  }
+  button(save, saveReplay);
+  button(keep, saveReplay);
+  button(document.getElementById('open'), () => file.click());
+  file.addEventListener('change', () => {
+    if (file.files.length) watch(file.files[0]);
+  });
+  window.addEventListener('dragover', (e) => {
+    e.preventDefault();
+    e.dataTransfer.dropEffect = 'copy';
+  });
+  window.addEventListener('drop', (e) => {
+    e.preventDefault();
+    if (e.dataTransfer.files.length) watch(e.dataTransfer.files[0]);
+  });
+
+  again.addEventListener('click', restart);
+  window.addEventListener('error', (e) => fail(e.message || String(e.error)));
+  window.addEventListener('unhandledrejection', (e) => fail(String(e.reason)));
+
+  // The service worker keeps the site for offline play. Registered once the
+  // game shows, so that it takes nothing from the first visit's start; a
+  // page opened from a file, or in a frame that forbids it, plays without.
+  let offline = null;
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator)) return;
+    offline = navigator.serviceWorker.register('sw.js')
+      .then(() => navigator.serviceWorker.ready)
+      .then(() => caches.keys())
+      .catch((e) => 'no offline play: ' + e);
+  }
+
+  let memory = null;
+
+  return {
+    queue,
+    wait,
+    stageSize() {
+      const r = stage.getBoundingClientRect();
+      return { width: r.width, height: r.height, ratio: window.devicePixelRatio || 1 };
+    },
+    placeCanvas(left, top, width, height, w, h) {
+      canvas.style.left = left + 'px';
+      canvas.style.top = top + 'px';
+      canvas.style.width = width + 'px';
+      canvas.style.height = height + 'px';
+      if (canvas.width !== w) canvas.width = w;
+      if (canvas.height !== h) canvas.height = h;
+    },
+    draw(rgba) {
+      if (rgba === null) {
+        context.fillStyle = '#000';
+        context.fillRect(0, 0, canvas.width, canvas.height);
+        return;
+      }
+      image.data.set(rgba);
+      pageContext.putImageData(image, 0, 0);
+      context.imageSmoothingEnabled = false;
+      context.drawImage(page, 0, 0, canvas.width, canvas.height);
+      if (firstPageMs === null) {
+        firstPageMs = performance.now();
+        if (!ended) note.classList.remove('shown');
+        keepForOffline();
+      }
+    },
+    // Where the screen memory and the registers lie, and a reader of the
+    // program's memory.
+    showMemory(screen, registers, read) {
+      memory = { screen, registers, read };
+    },
+    pageShown() {
+      ++pages;
+      if (checksums) {
+        const crc = crc32(crc32(0, memory.read(memory.screen, 64000)), memory.read(memory.registers, 768));
+        checksums.push(crc.toString(16).padStart(8, '0'));
+      }
+    },
+    end(code, text) {
+      if (ended) return;
+      ended = true;
+      if (code === 0) showNote('', { play: true, keepReplay: recorded !== null });
+      // A replay that cannot go on offers a game in its place.
+      else showNote(text || 'Runtime error ' + code, { play: wanted !== null });
+    },
+    fail,
+    // Resolves to the size of the recording to replay, -1 for none, -2 for
+    // one refused (replayTaken then gives the reason as its name).
+    async replayWanted() {
+      wanted = await findReplay();
+      if (wanted !== null) again.textContent = 'Play';
+      return wanted === null ? -1 : wanted.bytes ? wanted.bytes.length : -2;
+    },
+    replayTaken: () => wanted,
+    replayOver(how) {
+      if (ended) return;
+      ended = true;
+      showNote('The replay has ended: ' + how, { play: true });
+    },
+    recordingStarted() {
+      recordingOn = true;
+      startedAt = new Date();
+      save.disabled = false;
+    },
+    recording(bytes) {
+      recorded = bytes;
+    },
+    // For the tests and the benchmark: what the game shows and does.
+    test: {
+      state: () => JSON.parse(Module.UTF8ToString(Module._pg_test_state())),
+      // The screen memory and the colour registers, base64.
+      screen: () => ({
+        screen: base64(memory.read(memory.screen, 64000)),
+        registers: base64(memory.read(memory.registers, 768)),
+      }),
+      pages: () => pages,
+      firstPageMs: () => firstPageMs,
+      ended: () => ended,
+      note: () => (note.classList.contains('shown') ? message.textContent : null),
+      // The caches once the service worker is active (the site kept), or why not.
+      offline: () => offline,
+      // The checksum of each page shown, when kept (pgKeepChecksums).
+      checksums: () => checksums,
+      // The name of the recording being replayed, or null.
+      replay: () => (wanted && wanted.bytes ? wanted.name : null),
+      // The replay last offered for download: its file name, its bytes in
+      // base64, and the pages shown by then.
+      saved: () => saved && { name: saved.name, bytes: base64(saved.bytes), pages: saved.pages },
+    },
+  };
+
+  // CRC-32 (reflected, EDB88320h), as zip, PNG and the runner's trace.
+  function crc32(crc, bytes) {
+    if (!crc32.table) {
+      crc32.table = new Int32Array(256);
+      for (let n = 0; n < 256; ++n) {
+        let c = n;
+        for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+        crc32.table[n] = c;
+      }
+    }
+    crc = ~crc;
+    for (let i = 0; i < bytes.length; ++i) crc = crc32.table[(crc ^ bytes[i]) & 255] ^ (crc >>> 8);
+    return ~crc >>> 0;
+  }
+
+  function base64(bytes) {
+    let s = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(s);
+  }
+})();
+
+var Module = {
+  print: (text) => console.log(text),
+  printErr: (text) => console.warn(text),
+  onAbort: (what) => PG.fail(String(what)),
+};

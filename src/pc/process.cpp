@@ -1,0 +1,15 @@
+#include "pc/process.h"
+
+#include "pc/machine.h"
+
+namespace platform {
+
+void Halt(int code) { MachineExit(code, ""); }
+
+void RunError(int code, const std::string& cause) {
+  std::string message = "Runtime error " + std::to_string(code);
+  if (!cause.empty()) message += ": " + cause;
+  MachineExit(code, message);
+}
+
+}  // namespace platform
