@@ -1,7 +1,8 @@
 # Fails when a source file includes across the seam. Sides by folder under
 # src/: pc (the PC the game sees) includes only pc; host includes pc and host;
 # game code (game, play, gfx, input) includes pc and game code; app includes
-# anything. Run as `cmake -DSOURCE=<src dir> -P include_rules.cmake`.
+# anything; and no two headers include each other. Run as
+# `cmake -DSOURCE=<src dir> -P include_rules.cmake`.
 cmake_minimum_required(VERSION 3.25)
 set(game_folders game play gfx input)
 set(known_folders pc host app ${game_folders})
@@ -36,10 +37,24 @@ foreach(file IN LISTS sources)
       if(NOT target_folder IN_LIST known_folders)
         continue()
       endif()
+      if(file MATCHES "\\.h$" AND line MATCHES "\"([^\"]+\\.h)\"")
+        list(APPEND headers ${file})
+        set(includes_of_${file} ${includes_of_${file}} ${CMAKE_MATCH_1})
+      endif()
       side_of(${target_folder} target_side)
       if(NOT target_side IN_LIST allowed_${side})
         string(APPEND faults "src/${file}:${number}: ${side} code may not include ${target_side} code: ${line}\n")
       endif()
+    endif()
+  endforeach()
+endforeach()
+# Two headers that include each other compile only by the order of their
+# include guards: neither can be read alone.
+list(REMOVE_DUPLICATES headers)
+foreach(header IN LISTS headers)
+  foreach(other IN LISTS includes_of_${header})
+    if(header IN_LIST includes_of_${other} AND header STRLESS other)
+      string(APPEND faults "src/${header}: includes src/${other}, which includes it\n")
     endif()
   endforeach()
 endforeach()
