@@ -494,21 +494,7 @@ async function pageGameReplaysInRunner(t) {
       await sleep(300);
     }
     assert((await t.state()).slots.length > 0, 'keys did not start play');
-    const quota = (await t.state()).targets;
-    for (let i = 0; i < 60 && (await t.state()).targets === quota; ++i) {
-      const targets = (await t.state()).slots.filter((p) => p[0] === 1 && p[1] === SABOTEUR && p[2] >= 20 && p[2] <= 280);
-      if (!targets.length) {
-        await sleep(100);
-        continue;
-      }
-      const [, , x, velocity, width] = targets[0];
-      const aim = [Math.max(0, Math.min(319, x + (width >> 1) + 2 * velocity)), (STREET_Y + HIT_BOTTOM) >> 1];
-      await t.pointer(...aim, 'left', true);
-      await sleep(150);
-      await t.pointer(...aim, 'left', false);
-      await sleep(150);
-    }
-    assert((await t.state()).targets < quota, 'no saboteur was hit');
+    await shootASaboteur(t);
 
     await t.page.click('#save');
     const mid = await until(() => t.js(() => PG.test.saved()), 'Save replay offered nothing');
