@@ -216,6 +216,8 @@ void MachineReplayEnded() {
 
 uint32_t MachineRandomSeed() { return TimeOfDayTicks(); }
 
+void MachinePlayCue(Cue) {}
+
 void MachineExit(int code, const std::string& message) {
   RecordEnd(RunEnd::Exit, code);
   RecordStop();

@@ -204,6 +204,8 @@ void MachineReplayEnded() {
 // A seed in the page's address (?seed=N) makes a run repeatable, for tests.
 uint32_t MachineRandomSeed() { return HaveSeed ? Seed : TimeOfDayTicks(); }
 
+void MachinePlayCue(Cue) {}
+
 void MachineExit(int code, const std::string& message) {
   if (Replaying() && code == 0) ReplayOver(RunEndText({RunEnd::Exit, code}));
   // The last page stays on the canvas under the page's closing note.
