@@ -14,11 +14,13 @@
 #include "pc/machine.h"
 #include "host/common/realtime_machine.h"
 #include "pc/record.h"
+#include "host/sdl/audio.h"
 #include "host/sdl/key_map.h"
 #include "host/sdl/monitor.h"
 #include "host/sdl/pointer.h"
 #include "host/sdl/screenshot.h"
 #include "host/sdl/settings.h"
+#include "host/sdl/title_notice.h"
 #include "host/sdl/typing.h"
 #include "host/sdl/user_dirs.h"
 #include "host/common/shown_picture.h"
@@ -50,6 +52,9 @@ void KeyPressed(const SDL_KeyboardEvent& key) {
       return;
     case Hotkey::ToggleFullscreen:
       if (!key.repeat) MonitorToggleFullscreen();
+      return;
+    case Hotkey::ToggleSound:
+      if (!key.repeat) ShowTitleNotice(Title, AudioToggle() ? "Sound on" : "Sound off");
       return;
     case Hotkey::None:
       break;
@@ -124,7 +129,10 @@ uint32_t LocalTimeOfDay() {
 
 void KeepSettings() {
   if (!WindowOpen || SettingsPath.empty()) return;
-  WindowSettings now = SettingsToKeep(Remembered, MonitorSettings(), ChosenFullscreen);
+  WindowSettings now = MonitorSettings();
+  now.sound = AudioOn();
+  now.volume = Remembered.volume;
+  now = SettingsToKeep(Remembered, now, ChosenFullscreen);
   std::string why;
   if (now != Remembered && !WriteSettings(SettingsPath, now, why))
     std::fprintf(stderr, "Plant Guard: cannot keep the window's settings: %s\n", why.c_str());
@@ -158,6 +166,7 @@ void Open(std::optional<bool> fullscreen) {
     std::exit(1);
   }
   WindowOpen = true;
+  AudioOpen(Remembered.sound, Remembered.volume);
   SDL_StartTextInput();
   realtime::Start(SDL_GetPerformanceFrequency(), LocalTimeOfDay());
 }
@@ -181,7 +190,7 @@ bool HostTakeEvents(uint64_t now) {
   while (SDL_PollEvent(&event)) input |= Handle(event);
   // SDL queues a press's text with the press itself.
   TypingSettle();
-  EndScreenshotNotice(Title, now);
+  EndTitleNotice(Title, now);
   return input;
 }
 
@@ -215,8 +224,6 @@ void MachineReplayEnded() {
 }
 
 uint32_t MachineRandomSeed() { return TimeOfDayTicks(); }
-
-void MachinePlayCue(Cue) {}
 
 void MachineExit(int code, const std::string& message) {
   RecordEnd(RunEnd::Exit, code);
