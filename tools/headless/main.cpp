@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "bot.h"
-#include "gif_clip.h"
 #include "game/program.h"
+#include "gif_clip.h"
 #include "host/common/data_search.h"
 #include "host/headless/headless.h"
 #include "pc/record.h"
