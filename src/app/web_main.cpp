@@ -4,9 +4,9 @@
 #include <string>
 
 #include "game/program.h"
+#include "host/web/web_machine.h"
 #include "pc/machine.h"
 #include "pc/mouse.h"
-#include "host/web/web_machine.h"
 #include "play/crowd.h"
 #include "play/frame.h"
 

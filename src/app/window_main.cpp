@@ -2,11 +2,11 @@
 #include <cstdio>
 #include <string>
 
+#include "app/options.h"
 #include "game/program.h"
+#include "host/sdl/sdl_machine.h"
 #include "pc/machine.h"
 #include "pc/record.h"
-#include "app/options.h"
-#include "host/sdl/sdl_machine.h"
 
 int main(int argc, char** argv) {
   const platform::sdl::ParsedOptions parsed = platform::sdl::ParseOptions(argc, argv);

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "host/common/shown_picture.h"
 #include "host/sdl/monitor.h"
 #include "host/sdl/title_notice.h"
 #include "host/sdl/user_dirs.h"
-#include "host/common/shown_picture.h"
 
 namespace platform::sdl {
 
