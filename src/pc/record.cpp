@@ -1,12 +1,14 @@
 #include "pc/record.h"
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
 #include "pc/host_clock.h"
+#include "pc/language.h"
 
 #ifndef PG_VERSION
 #define PG_VERSION "0"
@@ -326,7 +328,10 @@ bool RecordStart(const std::string& path, std::string& error) {
   LastMouseX = LastMouseY = LastWakeNs = 0;
   Buffer.assign(std::begin(Magic), std::end(Magic));
   Buffer.push_back(RecordFormatVersion);
+  // The language follows the version after a space; readers of format 2 that
+  // know no languages skip it with the version.
   std::string version = PG_VERSION;
+  if (!Language().empty()) version += " " + Language();
   Buffer.push_back(static_cast<uint8_t>(version.size()));
   Buffer.insert(Buffer.end(), version.begin(), version.end());
   PutLe32(Buffer, Seed);
@@ -378,6 +383,11 @@ bool ReplayStartBytes(const std::string& name, std::vector<uint8_t> bytes, std::
   size_t versionLength = Data[Pos++];
   if (versionLength > MaxVersionText) return fail(Pos - 1, "the game's version is garbled");
   if (Data.size() - Pos < versionLength + 8) return fail(Pos, "the header is cut short");
+  // A recording without a language is of the game as specified.
+  const std::string version(Data.begin() + static_cast<std::ptrdiff_t>(Pos),
+                            Data.begin() + static_cast<std::ptrdiff_t>(Pos + versionLength));
+  const size_t space = version.find(' ');
+  SetLanguage(space == std::string::npos ? std::string() : version.substr(space + 1));
   Pos += versionLength;
   Seed = TakeLe32();
   StartTicks = LastClock = TakeLe32();

@@ -5,8 +5,10 @@
 // order the program got them; a replay hands the same answers back in the
 // same order, so the program makes the same pages on any machine at any speed.
 //
-// File: a header (magic "PGREC\r\n\x1a", format version, the game's version,
-// the seed, the tick count at the start), then entries. An entry is a tag
+// File: a header (magic "PGREC\r\n\x1a", format version, the game's version
+// and, after a space, the language when one was set ("1.0.0 en"), the seed,
+// the tick count at the start), then entries. A replay sets the language
+// from it, none for an older recording: the game as specified. An entry is a tag
 // byte (kind in the low 3 bits, count - 1 in the high 5, 31 meaning a count
 // of 32 + a number that follows) and its answer, numbers as LEB128; equal
 // answers in a row are one entry. Clock and wake-up answers are stored as the
