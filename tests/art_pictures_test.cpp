@@ -598,7 +598,8 @@ std::vector<Accent> VictoryAccents(const Decoded& sheet) {
 TEST_P(ArtPictures, VictoryAccentsAreACaronAndTwoAcuteStrokes) {
   const std::vector<Accent> accents = VictoryAccents(ByGame("vitez"));
   ASSERT_EQ(static_cast<int>(accents.size()), PaintedIn(GetParam()).victoryAccents);
-  if (accents.empty()) return;  // Í, Ě and Í each with an accent apart from its letter
+  if (accents.empty()) return;
+  // VÍTĚZSTVÍ: Í, Ě and Í each with an accent apart from its letter.
   const Accent& caron = accents[1];
   const int rows = static_cast<int>(caron.runs.size());
   ASSERT_GE(rows, 5);
