@@ -107,6 +107,26 @@ TEST(SdlSettings, EditedByHandIsRead) {
   EXPECT_EQ(s, (WindowSettings{false, 800, 600}));
 }
 
+// A language the player wrote in is read, written back with the window's
+// settings and kept whatever the window does; none is written when none was read.
+TEST(SdlSettings, TheLanguageIsKeptAsThePlayerWroteIt) {
+  TempDir dir;
+  const std::string path = dir.File("settings.ini");
+  WriteText(path, "[window]\nlanguage = en\n");
+  WindowSettings saved;
+  std::string why;
+  ASSERT_EQ(ReadSettings(path, saved, why), SettingsRead::Read) << why;
+  EXPECT_EQ(saved.language, "en");
+  const WindowSettings kept = SettingsToKeep(saved, WindowSettings{true, 800, 600}, std::nullopt);
+  EXPECT_EQ(kept, (WindowSettings{true, 800, 600, "en"}));
+  ASSERT_TRUE(WriteSettings(path, kept, why)) << why;
+  EXPECT_EQ(ReadText(path), "[window]\nfullscreen = 1\nwidth = 800\nheight = 600\nlanguage = en\n");
+  for (const char* bad : {"language = EN\n", "language = \n", "language = english-uk\n"}) {
+    WriteText(path, bad);
+    EXPECT_EQ(ReadSettings(path, saved, why), SettingsRead::Damaged) << bad;
+  }
+}
+
 TEST(SdlSettings, DamagedFileIgnored) {
   struct Case {
     const char* what;

@@ -53,6 +53,9 @@ bool TakeLine(std::string_view line, WindowSettings& into, std::string& why) {
     into.width = n;
   } else if (key == "height" && Number(value, SettingsMinSize, SettingsMaxSize, n)) {
     into.height = n;
+  } else if (key == "language" && !value.empty() && value.size() <= 8 &&
+             value.find_first_not_of("abcdefghijklmnopqrstuvwxyz") == std::string_view::npos) {
+    into.language = value;
   } else {
     why = "bad setting \"" + std::string(line.substr(0, 40)) + "\"";
     return false;
@@ -123,6 +126,7 @@ WindowSettings StartSettings(const WindowSettings& saved, std::optional<bool> ch
 
 WindowSettings SettingsToKeep(const WindowSettings& saved, const WindowSettings& now, std::optional<bool> chosen) {
   WindowSettings keep = now;
+  keep.language = saved.language;
   if (chosen && now.fullscreen == *chosen) keep.fullscreen = saved.fullscreen;
   return keep;
 }
@@ -135,9 +139,11 @@ bool WriteSettings(const std::string& path, const WindowSettings& settings, std:
     why = folder.string() + ": " + error.message();
     return false;
   }
-  char text[128];
-  int length = std::snprintf(text, sizeof text, "[window]\nfullscreen = %d\nwidth = %d\nheight = %d\n",
-                             settings.fullscreen ? 1 : 0, settings.width, settings.height);
+  char text[160];
+  int length = std::snprintf(text, sizeof text, "[window]\nfullscreen = %d\nwidth = %d\nheight = %d\n%s%s%s",
+                             settings.fullscreen ? 1 : 0, settings.width, settings.height,
+                             settings.language.empty() ? "" : "language = ", settings.language.c_str(),
+                             settings.language.empty() ? "" : "\n");
   std::string temp = path + ".XXXXXX";
   int fd = mkstemp(temp.data());
   if (fd < 0) {
