@@ -35,26 +35,21 @@ TEST(MissionTable, EveryMissionHasATargetAndAtLeastTwoKinds) {
   }
 }
 
-// The briefing's rows, as the mission table lays them out; alike in every
-// edition, whose closing wishes of luck are the same.
+// The briefing's rows, as the mission table lays them out, alike in every
+// edition.
 struct Layout {
   int lastBody;
-  const char* closing;
   const char* numbers[4];  // every number the body states
 };
 const Layout Layouts[MissionCount + 1] = {
-    {},
-    {14, "HODNf sTfSTi.", {"30", "500", "250"}},
-    {12, "GOOD LUCK.", {"250"}},
-    {13, "MNoGO ScASTIJA.", {"75", "50", "500", "750"}},
-    {14, "BON COURAGE.", {}},
-    {14, "VELA stASTIA.", {"50", "500", "2000"}},
-    {8, "VIEL GLwCK.", {}},
+    {},       {14, {"30", "500", "250"}},  {12, {"250"}}, {13, {"75", "50", "500", "750"}},
+    {14, {}}, {14, {"50", "500", "2000"}}, {8, {}},
 };
 
 // How each edition words what the tests read in its briefings: the heading,
 // the password line's lead, the quota ("CELKEM n", n in all), the time at the
-// start (n JEDNOTKAMI cASU, with n units of time) and the kinds by name.
+// start (n JEDNOTKAMI cASU, with n units of time), the kinds by name and each
+// mission's closing wish of luck (in Czech each in another language).
 struct Wording {
   const char* code;
   const char* heading;
@@ -63,6 +58,8 @@ struct Wording {
   const char* timeBefore;        // the words before the number, or
   const char* timeAfter;         // the words after it
   const char* kinds[KindCount];  // by PersonKind
+  const char* closings[MissionCount + 1];
+  const char* accented;  // the lower-case codes of the accented capitals it writes
 };
 const Wording Wordings[] = {
     {"cs",
@@ -71,14 +68,18 @@ const Wording Wordings[] = {
      "CELKEM ",
      "",
      " JEDNOTKAMI cASU",
-     {"DfT", "SABOTeR", "zENY", "VfDC", "TECHNIK", "uTOcNi"}},
+     {"DfT", "SABOTeR", "zENY", "VfDC", "TECHNIK", "uTOcNi"},
+     {"", "HODNf sTfSTi.", "GOOD LUCK.", "MNoGO ScASTIJA.", "BON COURAGE.", "VELA stASTIA.", "VIEL GLwCK."},
+     "acdefilnorstuvwyz"},
     {"en",
      "TASK ",
      "CODE: ",
      "TOTAL OF ",
      "WITH ONLY ",
      "",
-     {"CHILD", "SABOTEUR", "WOMEN", "SCIENTIST", "TECHNICIAN", "RAIDER"}},
+     {"CHILD", "SABOTEUR", "WOMEN", "SCIENTIST", "TECHNICIAN", "RAIDER"},
+     {"", "BEST OF LUCK.", "GOOD LUCK.", "GODSPEED, GUARD.", "TAKE COURAGE.", "LOTS OF LUCK.", "GOOD FORTUNE."},
+     ""},
 };
 
 const Edition& EditionOf(const Wording& w) {
@@ -110,7 +111,7 @@ TEST(Briefings, NineteenLinesLaidOutAsTheTableSays) {
         body += std::string(lines[i]) + " ";
       }
       EXPECT_TRUE(lines[layout.lastBody + 1].empty());
-      EXPECT_EQ(lines[layout.lastBody + 2], layout.closing);
+      EXPECT_EQ(lines[layout.lastBody + 2], w.closings[n]);
       for (int i = layout.lastBody + 3; i <= 18; ++i) EXPECT_TRUE(lines[i].empty()) << i;
       // Passwords are the same in every edition.
       EXPECT_EQ(lines[19], w.passwordLead + std::string(PasswordTable[n].View()));
@@ -118,8 +119,8 @@ TEST(Briefings, NineteenLinesLaidOutAsTheTableSays) {
         EXPECT_LE(lines[i].size(), 52u) << i;
         for (char c : lines[i]) {
           // Capitals, digits, punctuation, and the lower-case codes of the
-          // accented capitals.
-          const bool accent = std::string("acdefilnorstuvwyz").find(c) != std::string::npos;
+          // accented capitals (none in English).
+          const bool accent = std::string(w.accented).find(c) != std::string::npos;
           EXPECT_TRUE((c >= 32 && c <= 'Z') || accent) << "line " << i << ": '" << c << "'";
         }
       }
