@@ -14,8 +14,8 @@
 #include "game_data.h"
 #include "gfx/palette.h"
 #include "gfx/screen.h"
-#include "pc/dac.h"
 #include "host/common/scanout.h"
+#include "pc/dac.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 # Fails when a source file includes across the seam. Sides by folder under
 # src/: pc (the PC the game sees) includes only pc; host includes pc and host;
-# game code (game, play, gfx, input) includes pc and game code; app includes
-# anything; and no two headers include each other. Run as
+# game code includes pc and game code, in layers: gfx includes gfx, input adds
+# gfx, and game and play (one side: they call each other) include all of it;
+# app includes anything; and no two headers include each other. Run as
 # `cmake -DSOURCE=<src dir> -P include_rules.cmake`.
 cmake_minimum_required(VERSION 3.25)
-set(game_folders game play gfx input)
-set(known_folders pc host app ${game_folders})
+set(known_folders pc host app game play gfx input)
 
 function(side_of folder out)
-  if(folder IN_LIST game_folders)
+  if(folder STREQUAL "play")
     set(${out} game PARENT_SCOPE)
   else()
     set(${out} ${folder} PARENT_SCOPE)
@@ -17,8 +17,10 @@ endfunction()
 
 set(allowed_pc pc)
 set(allowed_host pc host)
-set(allowed_game pc game)
-set(allowed_app pc host app game)
+set(allowed_gfx pc gfx)
+set(allowed_input pc gfx input)
+set(allowed_game pc gfx input game)
+set(allowed_app pc host app gfx input game)
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE} ${SOURCE}/*.h ${SOURCE}/*.cpp)
 set(faults "")

@@ -7,9 +7,9 @@
 #include "game/missions.h"
 #include "gfx/palette.h"
 #include "gfx/screen.h"
+#include "host/headless/headless.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
-#include "host/headless/headless.h"
 #include "support/game_fixtures.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "gfx/font.h"
 #include "gfx/screen.h"
-#include "pc/file.h"
 #include "host/headless/headless.h"
+#include "pc/file.h"
 #include "support/fixtures.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "gfx/packed.h"
 #include "gfx/screen.h"
 #include "gfx/sprite.h"
-#include "pc/heap.h"
 #include "host/headless/headless.h"
+#include "pc/heap.h"
 #include "support/fixtures.h"
 
 namespace {

@@ -9,10 +9,10 @@
 
 #include "gfx/picture.h"
 #include "gfx/screen.h"
+#include "host/headless/headless.h"
 #include "pc/dac.h"
 #include "pc/file.h"
 #include "pc/heap.h"
-#include "host/headless/headless.h"
 #include "support/fixtures.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include "gfx/palette.h"
 #include "gfx/screen.h"
+#include "host/headless/headless.h"
 #include "pc/dac.h"
 #include "pc/heap.h"
-#include "host/headless/headless.h"
 #include "pc/video.h"
 #include "support/fixtures.h"
 

@@ -1,9 +1,9 @@
 // WaitHundredths on the tick-stepped time of day.
 #include <gtest/gtest.h>
 
+#include "host/headless/headless.h"
 #include "input/delay.h"
 #include "pc/clock.h"
-#include "host/headless/headless.h"
 #include "pc/mouse.h"
 #include "support/headless_fixture.h"
 

@@ -1,9 +1,9 @@
 // Keys, flushing and the waits on keys and buttons.
 #include <gtest/gtest.h>
 
+#include "host/headless/headless.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
-#include "host/headless/headless.h"
 #include "pc/keyboard.h"
 #include "pc/pc_keys.h"
 #include "support/headless_fixture.h"

@@ -1,9 +1,9 @@
 // The mouse through the driver interface.
 #include <gtest/gtest.h>
 
+#include "host/headless/headless.h"
 #include "input/delay.h"
 #include "input/mouse.h"
-#include "host/headless/headless.h"
 #include "pc/mouse.h"
 #include "support/headless_fixture.h"
 

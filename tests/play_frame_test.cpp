@@ -4,9 +4,9 @@
 
 #include "game/catalogue.h"
 #include "gfx/screen.h"
+#include "host/headless/headless.h"
 #include "input/delay.h"
 #include "input/number_text.h"
-#include "host/headless/headless.h"
 #include "pc/random.h"
 #include "play/crowd.h"
 #include "play/frame.h"

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,28 @@ TEST_F(GifClipTest, FramesDelaysAndEndsOfAStretch) {
     }
     EXPECT_EQ(sum * 10, ((c.to - c.from) + 5) / 10 * 10);
   }
+}
+
+// Snaps and a clip only look: a bot's game with them is page for page the
+// game without them, and the snaps show it.
+TEST_F(GifClipTest, SnapsAndAClipLeaveABotsGameAsItIs) {
+  const fs::path plain = dir_ / "plain", watched = dir_ / "watched", gif = dir_ / "clip.gif",
+                 snap = dir_ / "snap.png";
+  ASSERT_EQ(Run("--bot --seed 3 --until 16000 --trace " + plain.string()), 124);
+  ASSERT_EQ(Run("--bot --seed 3 --until 16000 --trace " + watched.string() + " --snap 15000:" + snap.string() +
+                " --gif " + gif.string() + " --from 12000 --to 14000"),
+            124);
+  const std::vector<Page> a = Pages(plain), b = Pages(watched);
+  ASSERT_GT(a.size(), 300u) << "the bot plays on through its briefings";
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) {
+    ASSERT_EQ(a[i].ms, b[i].ms) << "page " << i;
+    ASSERT_EQ(a[i].crc, b[i].crc) << "page " << i;
+  }
+  int width = 0, height = 0;
+  EXPECT_GT(Decode(gif, width, height).size(), 10u) << "the clip holds the play, not one still page";
+  const std::vector<uint32_t> street = Snap(snap, 1);
+  EXPECT_GT(std::set<uint32_t>(street.begin(), street.end()).size(), 16u) << "the snap shows the street";
 }
 
 }  // namespace

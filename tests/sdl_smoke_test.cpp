@@ -39,11 +39,11 @@
 #include "game/program.h"
 #include "gfx/picture.h"
 #include "gfx/screen.h"
-#include "pc/dac.h"
 #include "host/common/display_geometry.h"
-#include "host/headless/headless.h"
-#include "pc/record.h"
 #include "host/common/scanout.h"
+#include "host/headless/headless.h"
+#include "pc/dac.h"
+#include "pc/record.h"
 #include "pc/video.h"
 
 // Last: Xlib defines macros (None, Bool, Status) that other headers use as names.

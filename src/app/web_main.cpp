@@ -6,10 +6,10 @@
 
 #include "game/editions.h"
 #include "game/program.h"
+#include "host/web/web_machine.h"
 #include "pc/language.h"
 #include "pc/machine.h"
 #include "pc/mouse.h"
-#include "host/web/web_machine.h"
 #include "play/crowd.h"
 #include "play/frame.h"
 

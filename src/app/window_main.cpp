@@ -3,13 +3,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/options.h"
 #include "game/editions.h"
 #include "game/program.h"
+#include "host/sdl/sdl_machine.h"
 #include "pc/language.h"
 #include "pc/machine.h"
 #include "pc/record.h"
-#include "app/options.h"
-#include "host/sdl/sdl_machine.h"
 
 int main(int argc, char** argv) {
   const platform::sdl::ParsedOptions parsed = platform::sdl::ParseOptions(argc, argv);

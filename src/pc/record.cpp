@@ -1,7 +1,6 @@
 #include "pc/record.h"
 
 #include <cerrno>
-#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -11,40 +10,19 @@
 #include "pc/language.h"
 
 #ifndef PG_VERSION
-#define PG_VERSION "0"
+#error "PG_VERSION comes from the project's version in CMake"
 #endif
 
 namespace platform {
 
 namespace {
 
-constexpr uint8_t Magic[8] = {'P', 'G', 'R', 'E', 'C', '\r', '\n', 0x1A};
 constexpr int64_t NsPerSecond = 1000000000;
-constexpr size_t MaxVersionText = 64;
 constexpr size_t MaxRecordingBytes = size_t{1} << 30;
 // Far beyond any run (about 146 years): keeps the sums of steps inside int64.
 constexpr uint64_t MaxWakeNs = uint64_t{1} << 62;
 
-enum class Kind : uint8_t { Clock = 1, Mouse = 2, NoKey = 3, KeyWaiting = 4, Key = 5, Wake = 6, End = 7 };
-
-const char* KindName(Kind kind) {
-  switch (kind) {
-    case Kind::Clock:
-      return "a clock read";
-    case Kind::Mouse:
-      return "a mouse status";
-    case Kind::NoKey:
-    case Kind::KeyWaiting:
-      return "a look at the keyboard";
-    case Kind::Key:
-      return "a key taken";
-    case Kind::Wake:
-      return "a wait for input";
-    case Kind::End:
-      return "the end of the run";
-  }
-  return "?";
-}
+using Kind = RecordKind;
 
 // One answer. Clock: a = step in ticks; Mouse: a = x, b = y (both as the
 // signed 16-bit CX, DX), c = buttons; Key: a = key; Wake: a = step in ns.
@@ -59,21 +37,6 @@ struct Answer {
 bool SameQuestion(Kind a, Kind b) {
   auto key = [](Kind k) { return k == Kind::NoKey || k == Kind::KeyWaiting; };
   return a == b || (key(a) && key(b));
-}
-
-uint64_t ZigZag(int64_t v) { return (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63); }
-int64_t UnZigZag(uint64_t v) { return static_cast<int64_t>(v >> 1) ^ -static_cast<int64_t>(v & 1); }
-
-void PutNumber(std::vector<uint8_t>& out, uint64_t v) {
-  while (v >= 0x80) {
-    out.push_back(static_cast<uint8_t>(v | 0x80));
-    v >>= 7;
-  }
-  out.push_back(static_cast<uint8_t>(v));
-}
-
-void PutLe32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
 // Shared by both directions.
@@ -93,24 +56,17 @@ int64_t LastFlushNs = 0;
 
 void EmitRun() {
   if (RunCount == 0) return;
-  uint64_t extra = RunCount - 1;
-  uint8_t kind = static_cast<uint8_t>(Run.kind);
-  if (extra < 31) {
-    Buffer.push_back(static_cast<uint8_t>(extra << 3 | kind));
-  } else {
-    Buffer.push_back(static_cast<uint8_t>(31 << 3 | kind));
-    PutNumber(Buffer, extra - 31);
-  }
+  RecordEntry entry{Run.kind, RunCount};
   switch (Run.kind) {
     case Kind::Clock:
     case Kind::Key:
     case Kind::Wake:
-      PutNumber(Buffer, static_cast<uint64_t>(Run.a));
+      entry.a = static_cast<uint64_t>(Run.a);
       break;
     case Kind::Mouse:
       // Bits 0 and 1 are the only buttons of the driver.
-      PutNumber(Buffer, ZigZag(Run.a - LastMouseX) << 2 | static_cast<uint64_t>(Run.c & 3));
-      PutNumber(Buffer, ZigZag(Run.b - LastMouseY));
+      entry.a = ZigZag(Run.a - LastMouseX) << 2 | static_cast<uint64_t>(Run.c & 3);
+      entry.b = ZigZag(Run.b - LastMouseY);
       LastMouseX = Run.a;
       LastMouseY = Run.b;
       break;
@@ -119,6 +75,7 @@ void EmitRun() {
     case Kind::End:
       break;
   }
+  PutRecordEntry(Buffer, entry);
   RunCount = 0;
 }
 
@@ -135,12 +92,10 @@ void Flush() {
   LastFlushNs = MachineNs();
 }
 
-// Kind 7, how the run ended, its exit code and the machine's time now.
+// How the run ended, its exit code and the machine's time now.
 void PutEndMark(std::vector<uint8_t>& out, RunEnd how, int code) {
-  out.push_back(static_cast<uint8_t>(Kind::End));
-  PutNumber(out, static_cast<uint8_t>(how));
-  PutNumber(out, static_cast<uint8_t>(code));
-  PutNumber(out, static_cast<uint64_t>(MachineNs()));
+  PutRecordEntry(out, {Kind::End, 1, static_cast<uint8_t>(how), static_cast<uint8_t>(code),
+                       static_cast<uint64_t>(MachineNs())});
 }
 
 void Put(const Answer& answer) {
@@ -167,72 +122,16 @@ bool HaveEnding = false;  // the recording closes with an end mark
 RunEnding Ending;
 size_t EndAt = 0;  // the end mark's offset
 
-// Reads one LEB128 number of at most `bits` bits; false when cut short or too large.
-bool TakeNumber(uint64_t& v, int bits) {
-  v = 0;
-  for (int shift = 0; shift < 64; shift += 7) {
-    if (Pos >= Data.size()) return false;
-    uint8_t byte = Data[Pos++];
-    uint64_t part = byte & 0x7F;
-    if (shift > 0 && (part >> (64 - shift)) != 0) return false;
-    v |= part << shift;
-    if (!(byte & 0x80)) return bits >= 64 || (v >> bits) == 0;
-  }
-  return false;
-}
-
 [[noreturn]] void Damaged(size_t at, const std::string& what) {
   MachineExit(2, InName + ": byte " + std::to_string(at) + ": " + what);
-}
-
-// One entry as stored: its kind, count and numbers.
-struct Entry {
-  Kind kind = Kind::Clock;
-  uint64_t count = 0;
-  uint64_t a = 0, b = 0, c = 0;
-};
-
-// Takes the entry at Pos (there is one); false with what is wrong when it is
-// of a kind this format lacks, or cut short or garbled.
-bool TakeEntry(Entry& entry, std::string& what) {
-  uint8_t tag = Data[Pos++];
-  uint8_t kind = tag & 7;
-  const Kind last = Format >= 2 ? Kind::End : Kind::Wake;
-  if (kind < static_cast<uint8_t>(Kind::Clock) || kind > static_cast<uint8_t>(last)) {
-    what = "an entry of unknown kind " + std::to_string(kind);
-    return false;
-  }
-  entry = Entry{static_cast<Kind>(kind), (tag >> 3) + 1u};
-  what = "an entry cut short or garbled";
-  uint64_t more = 0;
-  if (entry.count == 32 && !TakeNumber(more, 32)) return false;
-  entry.count += more;
-  switch (entry.kind) {
-    case Kind::Clock:
-      return TakeNumber(entry.a, 32);
-    case Kind::Key:
-      return TakeNumber(entry.a, 16);
-    case Kind::Wake:
-      return TakeNumber(entry.a, 62);
-    case Kind::Mouse:
-      return TakeNumber(entry.a, 20) && TakeNumber(entry.b, 18);
-    case Kind::NoKey:
-    case Kind::KeyWaiting:
-      return true;
-    case Kind::End:
-      // How (1..3), the exit code, the time in ns.
-      return entry.count == 1 && TakeNumber(entry.a, 2) && entry.a >= 1 && TakeNumber(entry.b, 8) &&
-             TakeNumber(entry.c, 62);
-  }
-  return false;
 }
 
 void Decode() {
   EntryAt = Pos;
   if (Pos >= Data.size()) MachineReplayEnded();
-  Entry entry;
+  RecordEntry entry;
   std::string what;
-  if (!TakeEntry(entry, what)) Damaged(EntryAt, what);
+  if (!TakeRecordEntry(Data, Pos, Format, entry, what)) Damaged(EntryAt, what);
   Current = Answer{entry.kind};
   switch (entry.kind) {
     case Kind::Clock:
@@ -272,8 +171,8 @@ Answer Next(Kind want) {
     MachineReplayEnded();
   }
   if (!SameQuestion(answer.kind, want))
-    Damaged(EntryAt, std::string("the program asks for ") + KindName(want) + " here, but the recording holds " +
-                         KindName(answer.kind));
+    Damaged(EntryAt, std::string("the program asks for ") + RecordKindName(want) + " here, but the recording holds " +
+                         RecordKindName(answer.kind));
   --CurrentLeft;
   return answer;
 }
@@ -283,12 +182,12 @@ Answer Next(Kind want) {
 // lies.
 bool FindEnding(RunEnding& ending, size_t& at) {
   const size_t start = Pos;
-  Entry entry;
+  RecordEntry entry;
   std::string what;
   bool found = false;
   while (Pos < Data.size()) {
     at = Pos;
-    if (!TakeEntry(entry, what)) break;
+    if (!TakeRecordEntry(Data, Pos, Format, entry, what)) break;
     if (entry.kind != Kind::End) continue;
     found = Pos == Data.size();
     ending = {static_cast<RunEnd>(entry.a), static_cast<int>(entry.b), static_cast<int64_t>(entry.c)};
@@ -303,12 +202,6 @@ bool FindEnding(RunEnding& ending, size_t& at) {
 // given at that very moment.
 void AfterAnswer() {
   if (HaveEnding && CurrentLeft == 0 && Pos == EndAt) MachineReplayEndsAt(Ending.ns);
-}
-
-uint32_t TakeLe32() {
-  uint32_t v = 0;
-  for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(Data[Pos++]) << (8 * i);
-  return v;
 }
 
 }  // namespace
@@ -326,16 +219,12 @@ bool RecordStart(const std::string& path, std::string& error) {
   Seed = MachineRandomSeed();
   StartTicks = LastClock = MachineTicks();
   LastMouseX = LastMouseY = LastWakeNs = 0;
-  Buffer.assign(std::begin(Magic), std::end(Magic));
-  Buffer.push_back(RecordFormatVersion);
-  // The language follows the version after a space; readers of format 2 that
-  // know no languages skip it with the version.
+  Buffer.clear();
+  // The language follows the game's version after a space; readers that know
+  // no languages skip it with the version.
   std::string version = PG_VERSION;
   if (!Language().empty()) version += " " + Language();
-  Buffer.push_back(static_cast<uint8_t>(version.size()));
-  Buffer.insert(Buffer.end(), version.begin(), version.end());
-  PutLe32(Buffer, Seed);
-  PutLe32(Buffer, StartTicks);
+  PutRecordHeader(Buffer, {RecordFormatVersion, version, Seed, StartTicks});
   RunCount = 0;
   Flush();
   return Out != nullptr;
@@ -368,32 +257,18 @@ bool ReplayStartBytes(const std::string& name, std::vector<uint8_t> bytes, std::
     return false;
   };
   Data = std::move(bytes);
-  Pos = 0;
-  if (Data.size() < sizeof Magic || std::memcmp(Data.data(), Magic, sizeof Magic) != 0)
-    return fail(0, "not a Plant Guard recording");
-  Pos = sizeof Magic;
-  if (Pos >= Data.size()) return fail(Pos, "the header is cut short");
-  uint8_t format = Data[Pos];
-  if (format == 0) return fail(Pos, "format version 0 is not a recording format");
-  if (format > RecordFormatVersion)
-    return fail(Pos, "made by a newer Plant Guard (format " + std::to_string(format) + "; this one reads up to " +
-                         std::to_string(RecordFormatVersion) + ")");
-  ++Pos;
-  if (Pos >= Data.size()) return fail(Pos, "the header is cut short");
-  size_t versionLength = Data[Pos++];
-  if (versionLength > MaxVersionText) return fail(Pos - 1, "the game's version is garbled");
-  if (Data.size() - Pos < versionLength + 8) return fail(Pos, "the header is cut short");
+  RecordHeader header;
+  size_t at = 0;
+  std::string what;
+  if (!TakeRecordHeader(Data, Pos, header, at, what)) return fail(at, what);
   // A recording without a language is of the game as specified.
-  const std::string version(Data.begin() + static_cast<std::ptrdiff_t>(Pos),
-                            Data.begin() + static_cast<std::ptrdiff_t>(Pos + versionLength));
-  const size_t space = version.find(' ');
-  SetLanguage(space == std::string::npos ? std::string() : version.substr(space + 1));
-  Pos += versionLength;
-  Seed = TakeLe32();
-  StartTicks = LastClock = TakeLe32();
+  const size_t space = header.version.find(' ');
+  SetLanguage(space == std::string::npos ? std::string() : header.version.substr(space + 1));
+  Seed = header.seed;
+  StartTicks = LastClock = header.startTicks;
   LastMouseX = LastMouseY = LastWakeNs = 0;
   InName = name;
-  Format = format;
+  Format = header.format;
   CurrentLeft = 0;
   EntryAt = Pos;
   In = true;

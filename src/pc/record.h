@@ -5,22 +5,18 @@
 // order the program got them; a replay hands the same answers back in the
 // same order, so the program makes the same pages on any machine at any speed.
 //
-// File: a header (magic "PGREC\r\n\x1a", format version, the game's version
-// and, after a space, the language when one was set ("1.0.0 en"), the seed,
-// the tick count at the start), then entries. A replay sets the language
-// from it, none for an older recording: the game as specified. An entry is a tag
-// byte (kind in the low 3 bits, count - 1 in the high 5, 31 meaning a count
-// of 32 + a number that follows) and its answer, numbers as LEB128; equal
-// answers in a row are one entry. Clock and wake-up answers are stored as the
-// step from the one before, so a clock that returns the same tick many times
-// (step 0) or moves one tick per read (step 1) packs into one entry.
-// The file is written through a buffer flushed at least once a second of the
-// machine's time, whole entries only: a run cut short leaves a valid file.
-// Format 2 closes the file with an end mark: kind 7, count 1, then how the
-// run ended (RunEnd), its exit code and the machine's time of the end in ns.
-// A replay stops at that moment, on the page the run ended on, even where the
-// program went on drawing without asking anything. A recording without it
-// (format 1, or a crash) replays to its last answer.
+// The file's bytes are record_format.h's. The session writes through a
+// buffer flushed at least once a second of the machine's time, whole entries
+// only: a run cut short leaves a valid file. Clock and wake-up answers are
+// stored as the step from the one before, so a clock that returns the same
+// tick many times (step 0) or moves one tick per read (step 1) packs into one
+// entry. A recording closed with an end mark replays to the moment the run
+// ended, on the page the run ended on, even where the program went on
+// drawing without asking anything. A recording without it (format 1, or a
+// crash) replays to its last answer.
+// The header keeps the language of the words (pc/language.h) after the
+// game's version; a replay sets it from there, none for an older recording:
+// the game as specified.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -28,10 +24,9 @@
 
 #include "pc/machine.h"
 #include "pc/mouse_registers.h"
+#include "pc/record_format.h"
 
 namespace platform {
-
-inline constexpr uint8_t RecordFormatVersion = 2;
 
 // ---- called by a program's main before the program runs ----
 
@@ -47,9 +42,6 @@ bool ReplayStartBytes(const std::string& name, std::vector<uint8_t> bytes, std::
 // replay. Called when the program ends; the machines' resets call it too.
 void RecordStop();
 
-// How a run ended: the program's own exit, the window closed, or the machine
-// cutting it off (a time limit, input that will never come).
-enum class RunEnd : uint8_t { Exit = 1, Closed = 2, CutOff = 3 };
 // Closes a recording with its end mark at the machine's time now, as
 // RecordStop; nothing without a recording. Called by the machine that saw
 // the run end.

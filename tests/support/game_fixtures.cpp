@@ -5,15 +5,15 @@
 #include <filesystem>
 
 #include "game/catalogue.h"
+#include "game/mission_state.h"
 #include "game/program.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"
+#include "host/headless/headless.h"
 #include "input/mouse.h"
 #include "pc/dac.h"
-#include "host/headless/headless.h"
 #include "pc/video.h"
 #include "play/frame.h"
-#include "game/mission_state.h"
 
 namespace fixture {
 uint8_t PaletteComponent(int picture, int byte) {

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "pc/dac.h"
 #include "host/common/scanout.h"
+#include "pc/dac.h"
 #include "pc/video.h"
 
 namespace runner {

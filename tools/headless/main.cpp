@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "bot.h"
-#include "gif_clip.h"
 #include "game/editions.h"
 #include "game/program.h"
+#include "gif_clip.h"
 #include "host/common/data_search.h"
 #include "host/headless/headless.h"
 #include "pc/language.h"
@@ -164,7 +164,7 @@ void Schedule(const std::vector<runner::ScriptEvent>& events) {
           hl::At(at + hl::MsToNs(10 * static_cast<int64_t>(i)), [k = ev.keys[i]] { hl::PressKey(k); });
         break;
       case runner::Verb::Snap:
-        hl::At(at, [path = ev.text] { runner::Snap(path); });
+        hl::Watch(at, [path = ev.text] { runner::Snap(path); });
         break;
       case runner::Verb::Close:
         hl::At(at, [] { hl::Close(); });
@@ -226,7 +226,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   Schedule(events);
-  for (const auto& [ms, path] : opt.snaps) hl::At(hl::MsToNs(ms), [path = path] { runner::Snap(path); });
+  for (const auto& [ms, path] : opt.snaps) hl::Watch(hl::MsToNs(ms), [path = path] { runner::Snap(path); });
   runner::GifClip clip;
   if (!opt.gif.empty()) {
     if (!clip.Open(opt.gif, static_cast<int>(opt.scale), error)) {
@@ -234,8 +234,8 @@ int main(int argc, char** argv) {
       return 2;
     }
     // The clip starts and ends as snaps at those times would see the screen.
-    hl::At(hl::MsToNs(opt.fromMs), [&] { clip.Start(hl::NowNs()); });
-    if (opt.toMs) hl::At(hl::MsToNs(*opt.toMs), [&] { clip.Finish(hl::NowNs(), error); });
+    hl::Watch(hl::MsToNs(opt.fromMs), [&] { clip.Start(hl::NowNs()); });
+    if (opt.toMs) hl::Watch(hl::MsToNs(*opt.toMs), [&] { clip.Finish(hl::NowNs(), error); });
     hl::OnTimePassing([&] { clip.Sample(hl::NowNs()); });
   }
 

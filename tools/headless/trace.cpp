@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "game/program.h"
-#include "pc/dac.h"
 #include "host/headless/headless.h"
+#include "pc/dac.h"
 #include "pc/mouse.h"
 #include "pc/video.h"
 #include "play/crowd.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "host/common/shown_picture.h"
 #include "pc/host_clock.h"
 #include "pc/machine.h"
-#include "host/common/shown_picture.h"
 
 namespace platform::realtime {
 

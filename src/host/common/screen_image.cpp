@@ -1,7 +1,7 @@
 #include "host/common/screen_image.h"
 
-#include "pc/dac.h"
 #include "host/common/scanout.h"
+#include "pc/dac.h"
 #include "pc/video.h"
 
 namespace platform {

@@ -27,6 +27,7 @@ struct Scheduled {
   int64_t ns;
   uint64_t order;
   std::function<void()> action;
+  bool input;
 };
 
 Config Current;
@@ -60,6 +61,14 @@ void AdvanceTo(int64_t ns) {
 
 uint64_t TicksNow() { return TicksIn(static_cast<uint64_t>(Now), NsPerSecond); }
 int64_t NextTickNs() { return static_cast<int64_t>(TickStart(TicksNow() + 1, NsPerSecond)); }
+
+void Add(int64_t ns, std::function<void()> action, bool input) {
+  Scheduled item{ns, Order++, std::move(action), input};
+  auto pos = std::upper_bound(Schedule.begin(), Schedule.end(), item, [](const Scheduled& a, const Scheduled& b) {
+    return a.ns != b.ns ? a.ns < b.ns : a.order < b.order;
+  });
+  Schedule.insert(pos, std::move(item));
+}
 }  // namespace
 
 void Reset(const Config& config) {
@@ -91,15 +100,8 @@ void Reset(const Config& config) {
 
 int64_t NowNs() { return Now; }
 
-void At(int64_t ns, std::function<void()> action) {
-  Scheduled item{ns, Order++, std::move(action)};
-  auto pos = std::upper_bound(Schedule.begin(), Schedule.end(), item, [](const Scheduled& a, const Scheduled& b) {
-    return a.ns != b.ns ? a.ns < b.ns : a.order < b.order;
-  });
-  Schedule.insert(pos, std::move(item));
-}
-
-bool HasScheduled() { return !Schedule.empty(); }
+void At(int64_t ns, std::function<void()> action) { Add(ns, std::move(action), true); }
+void Watch(int64_t ns, std::function<void()> action) { Add(ns, std::move(action), false); }
 
 void MoveMouse(int x, int y) { MouseHostMotion(x, y); }
 void SetButtons(uint16_t buttons) { MouseHostButtons(buttons); }
@@ -152,8 +154,10 @@ void MachineIdle(IdleReason reason) {
     AdvanceTo(NextTickNs());
     return;
   }
-  // Waiting for input: jump to the next scheduled event.
-  if (Schedule.empty() && InputWaitHook) {
+  // Waiting for input: the hook may give it, else jump to the next scheduled event.
+  const bool inputComing =
+      std::any_of(Schedule.begin(), Schedule.end(), [](const Scheduled& item) { return item.input; });
+  if (!inputComing && InputWaitHook) {
     auto input = [] {
       return std::make_tuple(MouseDriverX(), MouseDriverY(), MouseDriverButtons(), KeyBufferCount());
     };

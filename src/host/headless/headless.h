@@ -44,7 +44,9 @@ inline int64_t MsToNs(int64_t ms) { return ms * 1000000; }
 // Runs action when the virtual time reaches ns (at once if it already has);
 // actions due at the same time run in the order they were scheduled.
 void At(int64_t ns, std::function<void()> action);
-bool HasScheduled();
+// As At, for an action that only looks (a snap, a clip's start): a wait for
+// input asks the OnInputWait hook before it waits for such an action.
+void Watch(int64_t ns, std::function<void()> action);
 
 // Immediate input, as the host would deliver it.
 void MoveMouse(int x, int y);
@@ -58,8 +60,9 @@ bool PressKey(uint16_t key);
 
 // Called as each page is copied to the screen, before the refresh wait.
 void OnPageShown(std::function<void()> hook);
-// Called when the program waits for input (a key or a mouse change) and nothing
-// is scheduled; it may schedule input. Without it such a wait stops the run.
+// Called when the program waits for input (a key or a mouse change) and no
+// input is scheduled; it may give or schedule input. Without it such a wait
+// goes on to the next watch, or stops the run when there is none.
 void OnInputWait(std::function<void()> hook);
 
 // Called as the virtual clock is about to move on from NowNs(): what the

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "host/common/display_geometry.h"
+#include "host/sdl/monitor.h"
 #include "pc/mouse.h"
 #include "pc/record.h"
-#include "host/sdl/monitor.h"
 
 namespace platform::sdl {
 

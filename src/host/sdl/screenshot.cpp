@@ -8,9 +8,9 @@
 #include <filesystem>
 
 #include "host/common/realtime_machine.h"
+#include "host/common/shown_picture.h"
 #include "host/sdl/monitor.h"
 #include "host/sdl/user_dirs.h"
-#include "host/common/shown_picture.h"
 
 namespace platform::sdl {
 

@@ -7,13 +7,9 @@
 #include <ctime>
 #include <string>
 
-#include "pc/clock.h"
 #include "host/common/data_search.h"
-#include "pc/file.h"
-#include "pc/host_clock.h"
-#include "pc/machine.h"
 #include "host/common/realtime_machine.h"
-#include "pc/record.h"
+#include "host/common/shown_picture.h"
 #include "host/sdl/key_map.h"
 #include "host/sdl/monitor.h"
 #include "host/sdl/pointer.h"
@@ -21,7 +17,11 @@
 #include "host/sdl/settings.h"
 #include "host/sdl/typing.h"
 #include "host/sdl/user_dirs.h"
-#include "host/common/shown_picture.h"
+#include "pc/clock.h"
+#include "pc/file.h"
+#include "pc/host_clock.h"
+#include "pc/machine.h"
+#include "pc/record.h"
 
 namespace platform::sdl {
 

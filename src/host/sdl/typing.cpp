@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "pc/keyboard.h"
 #include "host/sdl/key_map.h"
+#include "pc/keyboard.h"
 
 namespace platform::sdl {
 

@@ -6,20 +6,20 @@
 #include <string>
 #include <string_view>
 
+#include "host/common/realtime_machine.h"
+#include "host/common/scanout.h"
+#include "host/common/shown_picture.h"
+#include "host/web/key_map.h"
+#include "host/web/layout.h"
+#include "host/web/web_clock.h"
+#include "host/web/web_replays.h"
 #include "pc/clock.h"
 #include "pc/dac.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/mouse.h"
-#include "host/common/realtime_machine.h"
 #include "pc/record.h"
-#include "host/common/shown_picture.h"
-#include "host/common/scanout.h"
 #include "pc/video.h"
-#include "host/web/key_map.h"
-#include "host/web/layout.h"
-#include "host/web/web_clock.h"
-#include "host/web/web_replays.h"
 
 // The page's side of the machine; PG is defined by page.js.
 EM_JS(double, pg_now_ms, (), { return performance.now(); });

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "pc/clock.h"
 #include "host/headless/headless.h"
+#include "pc/clock.h"
 #include "pc/keyboard.h"
 #include "pc/language.h"
 #include "pc/machine.h"
-#include "pc/poll.h"
 #include "pc/mouse.h"
+#include "pc/poll.h"
 #include "pc/process.h"
 #include "pc/random.h"
 #include "pc/record.h"

@@ -5,9 +5,9 @@
 
 #include <cstring>
 
+#include "host/common/shown_picture.h"
 #include "pc/dac.h"
 #include "pc/host_clock.h"
-#include "host/common/shown_picture.h"
 #include "pc/video.h"
 #include "support/headless_fixture.h"
 

@@ -103,7 +103,7 @@ TEST(DataSearch, ExecutableDirectoryHoldsThisTest) {
   const std::string dir = platform::ExecutableDirectory();
   ASSERT_FALSE(dir.empty());
   EXPECT_EQ(dir.front(), '/');
-  std::FILE* self = std::fopen((dir + "/platform_data_search_test").c_str(), "rb");
+  std::FILE* self = std::fopen((dir + "/host_data_search_test").c_str(), "rb");
   EXPECT_NE(self, nullptr) << dir << " is not the folder of this test";
   if (self != nullptr) std::fclose(self);
 }

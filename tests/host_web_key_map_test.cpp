@@ -1,8 +1,8 @@
 // Browser key events (the DOM's code and key) to the BIOS's key codes.
 #include <gtest/gtest.h>
 
-#include "pc/pc_keys.h"
 #include "host/web/key_map.h"
+#include "pc/pc_keys.h"
 
 using namespace platform::web;
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "host/web/web_clock.h"
 #include "pc/clock.h"
 #include "pc/host_clock.h"
-#include "host/web/web_clock.h"
 
 using namespace platform::web;
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "host/headless/headless.h"
 #include "pc/clock.h"
 #include "pc/dac.h"
 #include "pc/file.h"
-#include "host/headless/headless.h"
 #include "pc/heap.h"
 #include "pc/keyboard.h"
 #include "pc/mouse.h"
@@ -37,9 +37,9 @@ MouseRegisters Call(uint16_t ax, uint16_t cx = 0, uint16_t dx = 0) {
   return r;
 }
 
-class PlatformTest : public HeadlessTest {};
+class PcTest : public HeadlessTest {};
 
-TEST_F(PlatformTest, DacDataPortAutoIncrementsAndWrapsToNextEntry) {
+TEST_F(PcTest, DacDataPortAutoIncrementsAndWrapsToNextEntry) {
   DacSetWriteIndex(254);
   for (uint8_t v : {1, 2, 3, 4, 5, 6, 7, 8, 9}) DacWriteData(v);  // 254, 255, then wraps to 0
   const uint8_t* regs = DacRegisters();
@@ -55,7 +55,7 @@ TEST_F(PlatformTest, DacDataPortAutoIncrementsAndWrapsToNextEntry) {
   EXPECT_EQ(DacReadData(), 7);  // red of entry 0
 }
 
-TEST_F(PlatformTest, DacKeepsSixBitsOfAWrittenValue) {
+TEST_F(PcTest, DacKeepsSixBitsOfAWrittenValue) {
   DacSetWriteIndex(10);
   DacWriteData(64);
   DacWriteData(255);
@@ -66,7 +66,7 @@ TEST_F(PlatformTest, DacKeepsSixBitsOfAWrittenValue) {
   EXPECT_EQ(DacReadData(), 63);
 }
 
-TEST_F(PlatformTest, GraphicsModeClearsScreenAndLoadsDefaultColours) {
+TEST_F(PcTest, GraphicsModeClearsScreenAndLoadsDefaultColours) {
   ScreenMemory()[123] = 7;
   SetVideoMode(ModeGraphics);
   EXPECT_EQ(ScreenMemory()[123], 0);
@@ -76,7 +76,7 @@ TEST_F(PlatformTest, GraphicsModeClearsScreenAndLoadsDefaultColours) {
   for (int i = 0; i < 768; ++i) EXPECT_LE(regs[i], 63);
 }
 
-TEST_F(PlatformTest, MouseReportsInsideRangesWithBothBoundsIncluded) {
+TEST_F(PcTest, MouseReportsInsideRangesWithBothBoundsIncluded) {
   EXPECT_EQ(Call(0).ax, 0xFFFF);
   Call(7, 2, 315);
   Call(8, 2, 198);
@@ -94,7 +94,7 @@ TEST_F(PlatformTest, MouseReportsInsideRangesWithBothBoundsIncluded) {
   EXPECT_EQ(Call(3).cx, 320);
 }
 
-TEST_F(PlatformTest, MouseMoveIsKeptInsideRangesAndAsksTheHostToFollow) {
+TEST_F(PcTest, MouseMoveIsKeptInsideRangesAndAsksTheHostToFollow) {
   Call(0);
   Call(7, 2, 315);
   Call(8, 2, 198);
@@ -108,7 +108,7 @@ TEST_F(PlatformTest, MouseMoveIsKeptInsideRangesAndAsksTheHostToFollow) {
   EXPECT_FALSE(MouseTakeWarp(x, y));
 }
 
-TEST_F(PlatformTest, MouseResetCentresThePointerAndAsksTheHostToFollow) {
+TEST_F(PcTest, MouseResetCentresThePointerAndAsksTheHostToFollow) {
   Call(7, 2, 100);
   Call(8, 2, 50);
   MouseHostMotion(10, 20);
@@ -124,7 +124,7 @@ TEST_F(PlatformTest, MouseResetCentresThePointerAndAsksTheHostToFollow) {
   EXPECT_EQ(Call(3).cx, 639) << "the ranges are the reset ones again";
 }
 
-TEST_F(PlatformTest, MouseVisibilityCountAndButtons) {
+TEST_F(PcTest, MouseVisibilityCountAndButtons) {
   Call(0);
   EXPECT_EQ(MouseVisibility(), -1);
   Call(2);
@@ -143,7 +143,7 @@ void NextTick() {
   while (TimeOfDayTicks() == tick) TimeHundredths();
 }
 
-TEST_F(PlatformTest, APressReadsDownUntilTheTickOfItsFirstReportHasPassed) {
+TEST_F(PcTest, APressReadsDownUntilTheTickOfItsFirstReportHasPassed) {
   struct Case {
     const char* name;
     // A number: the host's buttons change to it; ?n: a status read must give
@@ -186,7 +186,7 @@ TEST_F(PlatformTest, APressReadsDownUntilTheTickOfItsFirstReportHasPassed) {
   }
 }
 
-TEST_F(PlatformTest, KeyBufferHoldsFifteenKeysAndDropsTheRest) {
+TEST_F(PcTest, KeyBufferHoldsFifteenKeysAndDropsTheRest) {
   for (int i = 0; i < 16; ++i) EXPECT_EQ(KeyBufferPush(static_cast<uint16_t>(0x1E00 | ('a' + i))), i < 15);
   EXPECT_EQ(KeyBufferCount(), 15);
   EXPECT_EQ(BiosReadKey() & 0xFF, 'a');
@@ -195,7 +195,7 @@ TEST_F(PlatformTest, KeyBufferHoldsFifteenKeysAndDropsTheRest) {
   EXPECT_FALSE(BiosKeyAvailable());
 }
 
-TEST_F(PlatformTest, HundredthsAdvanceInStepsOfFiveOrSixInABusyWait) {
+TEST_F(PcTest, HundredthsAdvanceInStepsOfFiveOrSixInABusyWait) {
   std::set<int> steps;
   int last = TimeHundredths();
   EXPECT_EQ(TimeHundredths(), last) << "a second look sees the same tick: it may end a wait of nothing";
@@ -210,7 +210,7 @@ TEST_F(PlatformTest, HundredthsAdvanceInStepsOfFiveOrSixInABusyWait) {
   EXPECT_NEAR(static_cast<double>(hl::NowNs() - before) / 200, 54925401.2, 1.0);
 }
 
-TEST_F(PlatformTest, HundredthsFieldFollowsTheTimeOfDay) {
+TEST_F(PcTest, HundredthsFieldFollowsTheTimeOfDay) {
   EXPECT_EQ(HundredthsOfTicks(0), 0);
   EXPECT_EQ(HundredthsOfTicks(1), 5);
   EXPECT_EQ(HundredthsOfTicks(2), 10);
@@ -218,7 +218,7 @@ TEST_F(PlatformTest, HundredthsFieldFollowsTheTimeOfDay) {
   EXPECT_EQ(HundredthsOfTicks(19), 4);  // 1.04 s: the field passed 99
 }
 
-TEST_F(PlatformTest, RandomIsTheClassicGenerator) {
+TEST_F(PcTest, RandomIsTheClassicGenerator) {
   SetRandSeed(1);
   // seed 1 -> 134775814; 134775814 * 100 >> 32 = 3
   EXPECT_EQ(Random(100), 3);
@@ -229,7 +229,7 @@ TEST_F(PlatformTest, RandomIsTheClassicGenerator) {
   EXPECT_EQ(Random(0), 0);
 }
 
-TEST_F(PlatformTest, RandomizeTakesTheMachineSeed) {
+TEST_F(PcTest, RandomizeTakesTheMachineSeed) {
   hl::Config seeded;
   seeded.seed = 1234;
   hl::Reset(seeded);
@@ -242,7 +242,7 @@ TEST_F(PlatformTest, RandomizeTakesTheMachineSeed) {
   EXPECT_EQ(RandSeed(), 5000u);
 }
 
-TEST_F(PlatformTest, HeapErrorsEndTheProgramWithTheirCodes) {
+TEST_F(PcTest, HeapErrorsEndTheProgramWithTheirCodes) {
   SetHeapLimit(100000);
   auto get = [](uint32_t size) { return hl::Run([size] { HeapGet(size); }); };
   EXPECT_EQ(get(64000).code, 0);
@@ -263,8 +263,8 @@ TEST_F(PlatformTest, HeapErrorsEndTheProgramWithTheirCodes) {
   EXPECT_EQ(HeapBlocksHeld(), 0u);
 }
 
-TEST_F(PlatformTest, FilesOpenWithEitherSeparator) {
-  auto dir = std::filesystem::temp_directory_path() / ("pg_platform_" + std::to_string(::getpid()));
+TEST_F(PcTest, FilesOpenWithEitherSeparator) {
+  auto dir = std::filesystem::temp_directory_path() / ("pg_pc_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "images");
   std::ofstream(dir / "images" / "a.obr", std::ios::binary) << "hello";
   hl::Config files;
@@ -312,7 +312,7 @@ TEST_F(PlatformTest, FilesOpenWithEitherSeparator) {
   std::filesystem::remove_all(dir);
 }
 
-TEST_F(PlatformTest, ScheduledInputArrivesWhileTheProgramWaits) {
+TEST_F(PcTest, ScheduledInputArrivesWhileTheProgramWaits) {
   hl::At(hl::MsToNs(500), [] { hl::PressKey(0x1C0D); });
   hl::At(hl::MsToNs(500), [] { hl::PressKey(0x0231); });  // same time: in the order given
   hl::Outcome out = hl::Run([] {
@@ -325,7 +325,7 @@ TEST_F(PlatformTest, ScheduledInputArrivesWhileTheProgramWaits) {
   EXPECT_EQ(out.message, "waiting for a key");
 }
 
-TEST_F(PlatformTest, TheClockKeepsCountingAfterHoursOfVirtualTime) {
+TEST_F(PcTest, TheClockKeepsCountingAfterHoursOfVirtualTime) {
   hl::At(hl::MsToNs(3 * 3600 * 1000), [] { hl::PressKey(0x1C0D); });
   hl::Outcome out = hl::Run([] {
     BiosReadKey();
@@ -341,7 +341,7 @@ TEST_F(PlatformTest, TheClockKeepsCountingAfterHoursOfVirtualTime) {
   EXPECT_TRUE(out.exited) << out.message;
 }
 
-TEST_F(PlatformTest, PollingTheMouseInALoopWaitsForTheNextEvent) {
+TEST_F(PcTest, PollingTheMouseInALoopWaitsForTheNextEvent) {
   hl::At(hl::MsToNs(2000), [] { hl::SetButtons(1); });
   hl::Outcome out = hl::Run([] {
     while (Call(3).bx == 0) {
@@ -352,7 +352,7 @@ TEST_F(PlatformTest, PollingTheMouseInALoopWaitsForTheNextEvent) {
   EXPECT_EQ(out.ns, hl::MsToNs(2000));
 }
 
-TEST_F(PlatformTest, PagesAreShownAtTheDisplayRefresh) {
+TEST_F(PcTest, PagesAreShownAtTheDisplayRefresh) {
   std::vector<int64_t> times;
   hl::OnPageShown([&] { times.push_back(hl::NowNs()); });
   hl::Run([] {
@@ -364,7 +364,7 @@ TEST_F(PlatformTest, PagesAreShownAtTheDisplayRefresh) {
   EXPECT_EQ(times[70], 1000000000);  // 70 refreshes a second
 }
 
-TEST_F(PlatformTest, TimeLimitStopsTheRun) {
+TEST_F(PcTest, TimeLimitStopsTheRun) {
   hl::Config limited;
   limited.untilNs = hl::MsToNs(1000);
   hl::Reset(limited);
@@ -376,7 +376,7 @@ TEST_F(PlatformTest, TimeLimitStopsTheRun) {
   EXPECT_LE(out.ns, hl::MsToNs(1000) + 54925402);
 }
 
-TEST_F(PlatformTest, RunErrorCarriesItsCause) {
+TEST_F(PcTest, RunErrorCarriesItsCause) {
   hl::Outcome out = hl::Run([] { RunError(2, "file not found: fonts\\vorla.fn"); });
   EXPECT_EQ(out.code, 2);
   EXPECT_EQ(out.message, "Runtime error 2: file not found: fonts\\vorla.fn");

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "pc/dac.h"
 #include "host/common/scanout.h"
+#include "pc/dac.h"
 
 using namespace platform;
 
