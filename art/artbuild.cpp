@@ -1,5 +1,7 @@
 // pg_artbuild ART_DIR OUT_DIR: paints the seven pictures into
-// OUT_DIR/images and builds the two fonts into OUT_DIR/fonts.
+// OUT_DIR/images and builds the two fonts into OUT_DIR/fonts. The six
+// pictures that carry words are painted again for every other edition
+// (art/texts), into its own folder (OUT_DIR/images/en).
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -24,17 +26,22 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    const Studio studio = Studio::Open(argv[1]);
+    Studio studio = Studio::Open(argv[1]);
     const std::filesystem::path out = argv[2];
-    std::filesystem::create_directories(out / "images");
     std::filesystem::create_directories(out / "fonts");
-    WritePicture(out / "images/vorlane.obr", PaintStreet(studio), studio.mission);
-    WritePicture(out / "images/smrt.obr", PaintFailure(studio), studio.mission);
-    WritePicture(out / "images/engine.obr", PaintMissionSheet(studio), studio.mission);
+    for (const art::EditionSource& edition : art::LoadEditions(argv[1])) {
+      studio.words = &edition;
+      const std::filesystem::path dir = out / edition.Pictures();
+      std::filesystem::create_directories(dir);
+      WritePicture(dir / "vorlane.obr", PaintStreet(studio), studio.mission);
+      WritePicture(dir / "smrt.obr", PaintFailure(studio), studio.mission);
+      WritePicture(dir / "engine.obr", PaintMissionSheet(studio), studio.mission);
+      WritePicture(dir / "vitez.obr", PaintVictorySheet(studio), studio.victory);
+      WritePicture(dir / "menu.obr", PaintMenu(studio), studio.menu);
+      WritePicture(dir / "mengine.obr", PaintMenuSheet(studio), studio.menu);
+    }
+    studio.words = nullptr;
     WritePicture(out / "images/brosk.obr", PaintVictory(studio), studio.victory);
-    WritePicture(out / "images/vitez.obr", PaintVictorySheet(studio), studio.victory);
-    WritePicture(out / "images/menu.obr", PaintMenu(studio), studio.menu);
-    WritePicture(out / "images/mengine.obr", PaintMenuSheet(studio), studio.menu);
     studio.text.Write((out / "fonts/vorla.fn").string());
     studio.digits.Write((out / "fonts/cisla.fn").string());
   } catch (const std::exception& e) {

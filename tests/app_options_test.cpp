@@ -24,6 +24,7 @@ TEST(SdlOptions, CommandLines) {
     std::string error;
     std::string record = "", replay = "";
     std::optional<bool> fullscreen = std::nullopt;  // FullscreenChoice
+    std::string lang = "";
   };
   const Case cases[] = {
       {{}, false, false, ""},  // no arguments: the game starts as always
@@ -43,6 +44,9 @@ TEST(SdlOptions, CommandLines) {
       {{"--record"}, false, false, "--record needs FILE"},
       {{"--replay", ""}, false, false, "--replay needs FILE"},
       {{"--record", "a.pgr", "--replay", "b.pgr"}, false, false, "--record and --replay exclude each other"},
+      {{"--lang", "en", "--window"}, false, false, "", "", "", false, "en"},
+      {{"--lang"}, false, false, "--lang needs LANG"},
+      {{"--lang", "en", "--replay", "g.pgr"}, false, false, "--lang and --replay exclude each other"},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -56,6 +60,41 @@ TEST(SdlOptions, CommandLines) {
     EXPECT_EQ(parsed.options.record, c.record);
     EXPECT_EQ(parsed.options.replay, c.replay);
     EXPECT_EQ(FullscreenChoice(parsed.options), c.fullscreen);
+    EXPECT_EQ(parsed.options.lang, c.lang);
+  }
+}
+
+// --lang, else the settings, else the system's locale; English for a
+// language the game has no edition in.
+TEST(SdlOptions, TheLanguageOfARun) {
+  struct Case {
+    const char* what;
+    const char* option;
+    const char* setting;
+    const char *lcAll, *lcMessages, *lang;
+    const char* chosen;
+  };
+  const Case cases[] = {
+      {"a Czech system", "", "", nullptr, nullptr, "cs_CZ.UTF-8", "cs"},
+      {"an English one", "", "", nullptr, nullptr, "en_US.UTF-8", "en"},
+      {"the C locale", "", "", nullptr, nullptr, "C", "en"},
+      {"no locale at all", "", "", nullptr, nullptr, nullptr, "en"},
+      {"a language with no edition", "", "", nullptr, nullptr, "de_DE.UTF-8", "en"},
+      {"bare and with a modifier", "", "", nullptr, "cs@latin", "en_GB", "cs"},
+      {"LC_ALL first", "", "", "cs_CZ", "en_US", "en_US", "cs"},
+      {"an empty LC_ALL is unset", "", "", "", "en_US", "cs_CZ", "en"},
+      {"LC_MESSAGES before LANG", "", "", nullptr, "en_US", "cs_CZ", "en"},
+      {"the settings before the system", "", "cs", nullptr, nullptr, "en_US.UTF-8", "cs"},
+      {"a setting with no edition", "", "xx", nullptr, nullptr, "cs_CZ", "cs"},
+      {"--lang before all", "en", "cs", "cs_CZ", nullptr, nullptr, "en"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Options options;
+    options.lang = c.option;
+    EXPECT_EQ(ChooseLanguage(options, c.setting, c.lcAll, c.lcMessages, c.lang,
+                             [](std::string_view l) { return l == "cs" || l == "en"; }),
+              c.chosen);
   }
 }
 
@@ -66,6 +105,7 @@ TEST(SdlOptions, HelpListsEveryOptionAndVersionIsTheProjects) {
     EXPECT_NE(help.find(std::string("\n  ") + name + " "), std::string::npos) << name << " missing from:\n" << help;
     EXPECT_EQ(Parse({name}).error, "") << name << " is listed but not taken";
   }
+  EXPECT_NE(help.find("\n  --lang LANG "), std::string::npos) << help;
   for (const char* name : {"--record", "--replay"}) {
     EXPECT_NE(help.find(std::string("\n  ") + name + " FILE "), std::string::npos) << name << " missing from:\n" << help;
     EXPECT_EQ(Parse({name, "x.pgr"}).error, "") << name << " is listed but not taken";

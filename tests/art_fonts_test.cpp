@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/editions.h"
 #include "game/menu.h"
 #include "game/missions.h"
 #include "gfx/font.h"
@@ -48,12 +49,15 @@ InkRows RowsOf(const Glyph& g) {
   return rows;
 }
 
-// Every character the game writes in the text font, once: the briefings, the
-// menu's prompt and the letters a password can hold.
+// Every character the game writes in the text font, once, in every edition:
+// the briefings, the menu's prompt and the letters a password can hold.
 std::string GameCharacters() {
-  std::string chars = "HESLO:ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  for (int m = 1; m <= MissionCount; ++m)
-    for (int line = 1; line <= BriefingLineCount; ++line) chars += MissionBriefing[m][line];
+  std::string chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  for (int e = 0; e < EditionCount; ++e) {
+    chars += Editions[e].Prompt;
+    for (int m = 1; m <= MissionCount; ++m)
+      for (int line = 1; line <= BriefingLineCount; ++line) chars += Editions[e].Briefing[m][line];
+  }
   std::sort(chars.begin(), chars.end());
   chars.erase(std::unique(chars.begin(), chars.end()), chars.end());
   return chars;
@@ -139,13 +143,16 @@ TEST_F(ArtFonts, LowerCaseCodesHoldAccentedCapitals) {
 
 TEST_F(ArtFonts, EveryBriefingCharacterHasAGlyph) {
   LoadFont("fonts\\vorla.fn");
-  for (int m = 1; m <= MissionCount; ++m)
-    for (int line = 1; line <= BriefingLineCount; ++line)
-      for (char c : MissionBriefing[m][line]) {
-        ASSERT_GE(static_cast<uint8_t>(c), 32) << "mission " << m << " line " << line;
-        ASSERT_LE(static_cast<uint8_t>(c), 122) << "mission " << m << " line " << line;
-        EXPECT_TRUE(c == ' ' || HasInk(G(c))) << "mission " << m << " line " << line << ": '" << c << "'";
-      }
+  for (int e = 0; e < EditionCount; ++e) {
+    SCOPED_TRACE(Editions[e].Code);
+    for (int m = 1; m <= MissionCount; ++m)
+      for (int line = 1; line <= BriefingLineCount; ++line)
+        for (char c : Editions[e].Briefing[m][line]) {
+          ASSERT_GE(static_cast<uint8_t>(c), 32) << "mission " << m << " line " << line;
+          ASSERT_LE(static_cast<uint8_t>(c), 122) << "mission " << m << " line " << line;
+          EXPECT_TRUE(c == ' ' || HasInk(G(c))) << "mission " << m << " line " << line << ": '" << c << "'";
+        }
+  }
 }
 
 // A glyph covers rows y + 1 .. y + 10 and briefing lines are 10 rows apart:
@@ -169,8 +176,8 @@ TEST_F(ArtFonts, TwoBlankRowsBetweenBriefingLines) {
     if (rows.bottom > lowest) lowest = rows.bottom, lowCode = c;
     if (rows.top < highest) highest = rows.top, highCode = c;
   }
-  EXPECT_GE(10 + highest - lowest - 1, 2) << "code " << lowCode << " reaches row " << lowest << ", code " << highCode
-                                          << " starts at row " << highest;
+  EXPECT_GE(10 + highest - lowest - 1, 2)
+      << "code " << lowCode << " reaches row " << lowest << ", code " << highCode << " starts at row " << highest;
   // The capitals share one baseline and are as tall as the rows under the
   // accents allow.
   for (char c = 'A'; c <= 'Z'; ++c) {
@@ -204,42 +211,44 @@ TEST_F(ArtFonts, CommaIsAHeadWithATailNotASlash) {
 // ClipRect (2,2)-(315,198); the bottom line must lose nothing to it.
 TEST_F(ArtFonts, PasswordLineIsWholeInsideTheMissionClip) {
   LoadFont("fonts\\vorla.fn");
-  for (int m = 1; m <= MissionCount; ++m) {
-    SCOPED_TRACE(m);
-    const std::string_view line = MissionBriefing[m][19];
-    const int16_t x = static_cast<int16_t>((320 - 6 * line.size()) / 2);
-    SetClip(0, 0, 319, 199);
-    ClearPage(0);
-    DrawText(x, 100, 225, line, 1);
-    const int whole = CountColour(225);
-    SetClip(2, 2, 315, 198);
-    ClearPage(0);
-    DrawText(x, 190, 225, line, 1);
-    EXPECT_GT(whole, 0);
-    EXPECT_EQ(CountColour(225), whole) << "\"" << line << "\" loses pixels at the bottom";
-  }
+  for (int e = 0; e < EditionCount; ++e)
+    for (int m = 1; m <= MissionCount; ++m) {
+      SCOPED_TRACE(std::string(Editions[e].Code) + " mission " + std::to_string(m));
+      const std::string_view line = Editions[e].Briefing[m][19];
+      const int16_t x = static_cast<int16_t>((320 - 6 * line.size()) / 2);
+      SetClip(0, 0, 319, 199);
+      ClearPage(0);
+      DrawText(x, 100, 225, line, 1);
+      const int whole = CountColour(225);
+      SetClip(2, 2, 315, 198);
+      ClearPage(0);
+      DrawText(x, 190, 225, line, 1);
+      EXPECT_GT(whole, 0);
+      EXPECT_EQ(CountColour(225), whole) << "\"" << line << "\" loses pixels at the bottom";
+    }
 }
 
-// The prompt and the widest password the entry takes lie inside the black
-// panel, a pixel clear of its edge.
+// Each edition's prompt and the widest password the entry takes lie inside
+// the black panel, a pixel clear of its edge.
 TEST_F(ArtFonts, PasswordBoxHoldsPromptAndEightLetters) {
   LoadFont("fonts\\vorla.fn");
   ClearPage(7);
   DrawPasswordBox();
   std::vector<uint8_t> panel(DrawPage, DrawPage + PageBytes);
-  for (const char* letters : {"MMMMMMMM", "WWWWWWWW", "QQQQQQQQ"}) {
-    SCOPED_TRACE(letters);
-    ClearPage(0);
-    DrawText(204, 90, 255, "HESLO:", 1);
-    DrawText(197, 103, 255, letters, 1);
-    for (int y = 1; y < 199; ++y)
-      for (int x = 1; x < 319; ++x) {
-        if (DrawPage[y * 320 + x] != 255) continue;
-        for (int dy = -1; dy <= 1; ++dy)
-          for (int dx = -1; dx <= 1; ++dx)
-            ASSERT_EQ(panel[(y + dy) * 320 + x + dx], 0) << "ink at " << x << "," << y << " near the panel's edge";
-      }
-  }
+  for (int e = 0; e < EditionCount; ++e)
+    for (const char* letters : {"MMMMMMMM", "WWWWWWWW", "QQQQQQQQ"}) {
+      SCOPED_TRACE(std::string(Editions[e].Code) + " " + letters);
+      ClearPage(0);
+      DrawText(204, 90, 255, Editions[e].Prompt, 1);
+      DrawText(197, 103, 255, letters, 1);
+      for (int y = 1; y < 199; ++y)
+        for (int x = 1; x < 319; ++x) {
+          if (DrawPage[y * 320 + x] != 255) continue;
+          for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+              ASSERT_EQ(panel[(y + dy) * 320 + x + dx], 0) << "ink at " << x << "," << y << " near the panel's edge";
+        }
+    }
 }
 
 TEST_F(ArtFonts, DigitsFontCoversNumbersSignsAndCapitals) {

@@ -1,7 +1,8 @@
-// The pictures the art tool builds: valid PCX files that SDL2_image and our
-// own loader decode alike, palettes that keep the game's text readable, and
-// an image at every rectangle the game cuts, with the shared columns and the
-// matching pieces fitting together.
+// The pictures the art tool builds, in every edition: valid PCX files that
+// SDL2_image and our own loader decode alike, palettes that keep the game's
+// text readable, and an image at every rectangle the game cuts, with the
+// shared columns and the matching pieces fitting together, and the painted
+// words fitting their places.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "game/editions.h"
 #include "game/failure.h"
 #include "gfx/picture.h"
 #include "gfx/screen.h"
@@ -29,7 +31,7 @@ namespace {
 const char* const Pictures[] = {"vorlane", "smrt", "engine", "brosk", "vitez", "menu", "mengine"};
 
 struct Decoded {
-  std::vector<uint8_t> pixels;        // 320 x 200
+  std::vector<uint8_t> pixels;         // 320 x 200
   std::array<uint8_t, 768> colours{};  // six-bit components
 
   uint8_t At(int x, int y) const { return pixels[y * 320 + x]; }
@@ -38,7 +40,38 @@ struct Decoded {
   }
 };
 
-std::string AssetPath(const std::string& name) { return std::string(PG_ASSETS_DIR) + "/images/" + name + ".obr"; }
+// Each test runs for every edition (its index in Editions): the pictures
+// with words from its folder, the victory picture from images/.
+class EditionTest : public testing::TestWithParam<int> {};
+
+std::string EditionFolder(int edition) {
+  std::string folder(Editions[edition].Pictures);
+  for (char& c : folder)
+    if (c == '\\') c = '/';
+  return folder;
+}
+
+std::string PicturePath(int edition, const std::string& name) {
+  return name == "brosk" ? "images/brosk.obr" : EditionFolder(edition) + name + ".obr";
+}
+
+std::string AssetPath(int edition, const std::string& name) {
+  return std::string(PG_ASSETS_DIR) + "/" + PicturePath(edition, name);
+}
+
+// The thirteen failure letters of each edition, one for each cut, and its victory word's accents.
+struct PaintedWords {
+  const char* code;
+  const char* failure;
+  int victoryAccents;
+};
+const PaintedWords Painted[] = {{"cs", "SELHALI JSTE!", 3}, {"en", "YOU FAILED!  ", 0}};
+const PaintedWords& PaintedIn(int edition) {
+  for (const PaintedWords& p : Painted)
+    if (Editions[edition].Code == p.code) return p;
+  ADD_FAILURE() << "no painted words for " << Editions[edition].Code;
+  return Painted[0];
+}
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -47,9 +80,9 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
 
 // Decoded by SDL2_image's PCX reader; its 8-bit components divided by 4, as
 // the game's loader does.
-Decoded BySdl(const std::string& name) {
+Decoded BySdl(int edition, const std::string& name) {
   Decoded d;
-  SDL_RWops* file = SDL_RWFromFile(AssetPath(name).c_str(), "rb");
+  SDL_RWops* file = SDL_RWFromFile(AssetPath(edition, name).c_str(), "rb");
   EXPECT_NE(file, nullptr) << name;
   if (file == nullptr) return d;
   SDL_Surface* s = IMG_LoadPCX_RW(file);
@@ -61,8 +94,7 @@ Decoded BySdl(const std::string& name) {
   EXPECT_EQ(s->format->BitsPerPixel, 8);
   if (s->w == 320 && s->h == 200 && s->format->BitsPerPixel == 8 && s->format->palette != nullptr) {
     d.pixels.resize(64000);
-    for (int y = 0; y < 200; ++y)
-      std::memcpy(&d.pixels[y * 320], static_cast<uint8_t*>(s->pixels) + y * s->pitch, 320);
+    for (int y = 0; y < 200; ++y) std::memcpy(&d.pixels[y * 320], static_cast<uint8_t*>(s->pixels) + y * s->pitch, 320);
     for (int i = 0; i < 256; ++i) {
       const SDL_Color c = s->format->palette->colors[i];
       d.colours[3 * i] = c.r >> 2;
@@ -74,7 +106,7 @@ Decoded BySdl(const std::string& name) {
   return d;
 }
 
-class ArtPictures : public ScreenTest {
+class ArtPictures : public ScreenTest, public testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
@@ -85,7 +117,7 @@ class ArtPictures : public ScreenTest {
   // Decoded by the game's loader onto a cleared page, as the game loads it.
   Decoded ByGame(const std::string& name) {
     ClearPage(0);
-    LoadPicture(0, 0, "images\\" + name + ".obr");
+    LoadPicture(0, 0, PicturePath(GetParam(), name));
     Decoded d;
     d.pixels.assign(DrawPage, DrawPage + 64000);
     std::memcpy(d.colours.data(), platform::DacRegisters(), 768);
@@ -93,10 +125,10 @@ class ArtPictures : public ScreenTest {
   }
 };
 
-TEST_F(ArtPictures, BothDecodersGiveTheSamePixelsAndColours) {
+TEST_P(ArtPictures, BothDecodersGiveTheSamePixelsAndColours) {
   for (const char* name : Pictures) {
     SCOPED_TRACE(name);
-    const Decoded sdl = BySdl(name);
+    const Decoded sdl = BySdl(GetParam(), name);
     const Decoded game = ByGame(name);
     ASSERT_EQ(sdl.pixels.size(), 64000u);
     EXPECT_TRUE(sdl.pixels == game.pixels) << "pixels differ";
@@ -105,10 +137,11 @@ TEST_F(ArtPictures, BothDecodersGiveTheSamePixelsAndColours) {
   }
 }
 
-TEST(ArtPictureFiles, AreEightBitPcxWithRowBoundRunsAndThePaletteBlock) {
+using ArtPictureFiles = EditionTest;
+TEST_P(ArtPictureFiles, AreEightBitPcxWithRowBoundRunsAndThePaletteBlock) {
   for (const char* name : Pictures) {
     SCOPED_TRACE(name);
-    const std::vector<uint8_t> f = ReadBytes(AssetPath(name));
+    const std::vector<uint8_t> f = ReadBytes(AssetPath(GetParam(), name));
     ASSERT_GT(f.size(), 128u + 769u);
     EXPECT_EQ(f[0], 10);
     EXPECT_EQ(f[1], 5);
@@ -142,7 +175,7 @@ TEST(ArtPictureFiles, AreEightBitPcxWithRowBoundRunsAndThePaletteBlock) {
 }
 
 // Each sheet is painted in the palette of the screen it is shown under.
-TEST_F(ArtPictures, SheetsShareThePaletteOfTheirScreen) {
+TEST_P(ArtPictures, SheetsShareThePaletteOfTheirScreen) {
   const Decoded street = ByGame("vorlane"), victory = ByGame("brosk"), menu = ByGame("menu");
   EXPECT_TRUE(ByGame("smrt").colours == street.colours);
   EXPECT_TRUE(ByGame("engine").colours == street.colours);
@@ -161,7 +194,7 @@ double MeanLuma(const Decoded& d, int x1, int y1, int x2, int y2) {
 
 // The game's text colours against what lies under the text where it is
 // drawn, at the brightness each screen is shown.
-TEST_F(ArtPictures, TextColoursStandOutWhereTheGameDrawsThem) {
+TEST_P(ArtPictures, TextColoursStandOutWhereTheGameDrawsThem) {
   const Decoded street = ByGame("vorlane"), failure = ByGame("smrt"), menu = ByGame("menu");
   struct Case {
     const char* what;
@@ -223,7 +256,7 @@ const int LetterCutX[14] = {0, 19, 36, 54, 74, 91, 109, 118, 133, 148, 166, 175,
 
 // A rectangle holds an image: an opaque one is no flat box, a transparent one
 // has a good share of drawn pixels and leaves some transparent.
-TEST_F(ArtPictures, EveryRectangleHoldsAnImage) {
+TEST_P(ArtPictures, EveryRectangleHoldsAnImage) {
   for (const auto& [file, rects] : Catalogue) {
     const Decoded d = ByGame(file);
     for (const Rect& r : rects) {
@@ -250,7 +283,7 @@ TEST_F(ArtPictures, EveryRectangleHoldsAnImage) {
     std::set<uint8_t> colours;
     for (int y = 125; y <= 163; ++y)
       for (int x = LetterCutX[k]; x <= LetterCutX[k + 1] - 2; ++x) colours.insert(sheet.At(x, y));
-    EXPECT_GE(colours.size(), k == 7 ? 1u : 4u) << "the eighth letter may be the space between the words";
+    EXPECT_GE(colours.size(), PaintedIn(GetParam()).failure[k] == ' ' ? 1u : 4u) << "a letter, or a blank cell";
   }
   EXPECT_NE(sheet.At(60 + 15, 94 + 15), 0) << "the crosshair's centre pixel marks the aim";
   const Decoded menuSheet = ByGame("mengine");
@@ -259,7 +292,7 @@ TEST_F(ArtPictures, EveryRectangleHoldsAnImage) {
 }
 
 // Columns that belong to two rectangles.
-TEST_F(ArtPictures, SharedColumnsSuitBothRectangles) {
+TEST_P(ArtPictures, SharedColumnsSuitBothRectangles) {
   const Decoded sheet = ByGame("engine"), street = ByGame("vorlane");
   for (int y = 0; y <= 44; ++y) {
     EXPECT_EQ(sheet.At(36, y), 0) << "child and saboteur share column 36, row " << y;
@@ -278,7 +311,7 @@ TEST_F(ArtPictures, SharedColumnsSuitBothRectangles) {
 
 // The door frames replace the street's door in place: their frame is the
 // street's frame, only the inside changes.
-TEST_F(ArtPictures, DoorFramesMatchTheStreetAroundTheDoor) {
+TEST_P(ArtPictures, DoorFramesMatchTheStreetAroundTheDoor) {
   const Decoded sheet = ByGame("engine"), street = ByGame("vorlane");
   const int lefts[2] = {0, 44}, widths[2] = {45, 44};
   for (int k = 0; k < 2; ++k) {
@@ -361,7 +394,7 @@ Label FindLabel(const Decoded& d, int x, int y, const Button& b) {
 
 // Both labels read on both faces (WCAG's 4.5:1 for text), and lighting up
 // changes the whole face, not a lamp or two.
-TEST_F(ArtPictures, ButtonLabelsStandOutAndTheLitFaceIsAnotherColour) {
+TEST_P(ArtPictures, ButtonLabelsStandOutAndTheLitFaceIsAnotherColour) {
   const Decoded sheet = ByGame("engine"), failure = ByGame("smrt");
   for (const Button& b : Buttons) {
     SCOPED_TRACE(b.name);
@@ -381,7 +414,7 @@ TEST_F(ArtPictures, ButtonLabelsStandOutAndTheLitFaceIsAnotherColour) {
 
 // The lit buttons replace the failure picture's buttons in place: the same
 // bezel, a new face.
-TEST_F(ArtPictures, LitButtonsKeepTheBezelOfTheUnlitOnes) {
+TEST_P(ArtPictures, LitButtonsKeepTheBezelOfTheUnlitOnes) {
   const Decoded sheet = ByGame("engine"), failure = ByGame("smrt");
   for (const Button& b : Buttons) {
     SCOPED_TRACE(b.name);
@@ -400,7 +433,7 @@ TEST_F(ArtPictures, LitButtonsKeepTheBezelOfTheUnlitOnes) {
 
 // The letters wave over the failure picture's plain band in opaque boxes
 // whose background is that band's colour.
-TEST_F(ArtPictures, FailureLettersSitOnTheBandColour) {
+TEST_P(ArtPictures, FailureLettersSitOnTheBandColour) {
   const Decoded sheet = ByGame("engine"), failure = ByGame("smrt");
   const uint8_t band = failure.At(30, 20);
   for (int y = 20; y <= 67; ++y)
@@ -425,7 +458,7 @@ namespace {
 // every phase (it repeats every 12 frames, and a later visit goes on from any
 // of them): the band stays plain for two pixels around every place a letter
 // box reaches, so no letter ever touches the banner's frame.
-TEST_F(ArtPictures, TheLetterRowNeverTouchesTheBannerFrame) {
+TEST_P(ArtPictures, TheLetterRowNeverTouchesTheBannerFrame) {
   const Decoded failure = ByGame("smrt");
   const uint8_t band = failure.At(30, 20);
   std::array<uint8_t, 14> heights = LetterYStart;
@@ -448,10 +481,11 @@ TEST_F(ArtPictures, TheLetterRowNeverTouchesTheBannerFrame) {
 }
 
 // How many pixels of each row of a failure letter are bright face, from its
-// top down to the middle of the letter, where the face is lit well.
-std::vector<int> BrightWidths(const Decoded& sheet, int letter) {
+// top down to row `bottom` (the middle of the letter, where the face is lit
+// well, unless asked further).
+std::vector<int> BrightWidths(const Decoded& sheet, int letter, int bottom = 144) {
   std::vector<int> widths;
-  for (int y = 125; y <= 144; ++y) {
+  for (int y = 125; y <= bottom; ++y) {
     int bright = 0;
     for (int x = LetterCutX[letter - 1]; x <= LetterCutX[letter] - 2; ++x) bright += sheet.Luma(sheet.At(x, y)) > 0.3;
     widths.push_back(bright);
@@ -459,27 +493,41 @@ std::vector<int> BrightWidths(const Decoded& sheet, int letter) {
   return widths;
 }
 
-// The two eight-pixel letters: the T's bar spans its cut over a thin stem, the
-// I is a stem with no bar, so "JSTE" never reads "JSIE".
-TEST_F(ArtPictures, TheNarrowTHasAFullBarAndTheIHasNone) {
+// The two eight-pixel letters, the 7th and the 11th: a T's bar spans its cut
+// over a thin stem and an I is a stem with no bar, so "JSTE" never reads
+// "JSIE"; a ! is a stem over a dot.
+TEST_P(ArtPictures, TheNarrowLettersKeepTheirShapes) {
   const Decoded sheet = ByGame("engine");
-  const std::vector<int> tee = BrightWidths(sheet, 11), eye = BrightWidths(sheet, 7);
-  const int bar = *std::max_element(tee.begin(), tee.begin() + 8);
-  const int stem = *std::max_element(tee.begin() + 12, tee.end());
-  EXPECT_GE(bar, 7) << "the T's bar spans the cut";
-  EXPECT_GE(stem, 1) << "the T has a stem";
-  EXPECT_LE(stem * 2, bar - 3) << "the T's stem stands out from its bar";
-  const int eyeTop = *std::max_element(eye.begin(), eye.begin() + 8);
-  const int eyeStem = *std::max_element(eye.begin() + 12, eye.end());
-  EXPECT_GE(eyeStem, 3) << "the I is a solid stem";
-  EXPECT_LE(eyeTop, eyeStem) << "the I has no bar";
+  for (int letter : {7, 11}) {
+    const char c = PaintedIn(GetParam()).failure[letter - 1];
+    SCOPED_TRACE(std::string("letter ") + std::to_string(letter) + ": " + c);
+    const std::vector<int> widths = BrightWidths(sheet, letter);
+    const int top = *std::max_element(widths.begin(), widths.begin() + 8);
+    const int stem = *std::max_element(widths.begin() + 12, widths.end());
+    if (c == 'T') {
+      EXPECT_GE(top, 7) << "the T's bar spans the cut";
+      EXPECT_GE(stem, 1) << "the T has a stem";
+      EXPECT_LE(stem * 2, top - 3) << "the T's stem stands out from its bar";
+    } else if (c == 'I' || c == '!') {
+      EXPECT_GE(stem, 3) << "a solid stem";
+      EXPECT_LE(top, stem) << "no bar";
+    } else {
+      ADD_FAILURE() << "too wide a letter for a narrow cut";
+    }
+    if (c == '!') {
+      const std::vector<int> whole = BrightWidths(sheet, letter, 163);
+      const auto first = std::find_if(whole.begin(), whole.end(), [](int w) { return w > 0; });
+      const auto last = std::find_if(whole.rbegin(), whole.rend(), [](int w) { return w > 0; }).base();
+      EXPECT_NE(std::find(first, last, 0), last) << "the dot stands apart from the stem";
+    }
+  }
 }
 
 // The accents of VÍTĚZSTVÍ stand apart over their letters; each is read by its
 // face, the ink inside its outline (top rows) and drop shadow (bottom rows).
 struct Accent {
   int x1, y1, x2, y2;
-  std::vector<std::vector<int>> runs;  // per face row, the starts of its runs
+  std::vector<std::vector<int>> runs;      // per face row, the starts of its runs
   std::vector<std::pair<int, int>> spans;  // per face row, first and last face column
 };
 
@@ -527,8 +575,8 @@ std::vector<Accent> VictoryAccents(const Decoded& sheet) {
       for (int x = b[0]; x <= b[2]; ++x) {
         const uint8_t c = sheet.At(x, y);
         const bool face = c != 0 && c != outline && c != shadow;
-        const bool before = x > b[0] && sheet.At(x - 1, y) != 0 && sheet.At(x - 1, y) != outline &&
-                            sheet.At(x - 1, y) != shadow;
+        const bool before =
+            x > b[0] && sheet.At(x - 1, y) != 0 && sheet.At(x - 1, y) != outline && sheet.At(x - 1, y) != shadow;
         if (face && !before) starts.push_back(x);
         if (face) {
           if (first < 0) first = x;
@@ -546,9 +594,12 @@ std::vector<Accent> VictoryAccents(const Decoded& sheet) {
   return accents;
 }
 
-TEST_F(ArtPictures, VictoryAccentsAreACaronAndTwoAcuteStrokes) {
+// A word without accents has nothing over its letters.
+TEST_P(ArtPictures, VictoryAccentsAreACaronAndTwoAcuteStrokes) {
   const std::vector<Accent> accents = VictoryAccents(ByGame("vitez"));
-  ASSERT_EQ(accents.size(), 3u) << "Í, Ě and Í each with an accent apart from its letter";
+  ASSERT_EQ(static_cast<int>(accents.size()), PaintedIn(GetParam()).victoryAccents);
+  if (accents.empty()) return;
+  // VÍTĚZSTVÍ: Í, Ě and Í each with an accent apart from its letter.
   const Accent& caron = accents[1];
   const int rows = static_cast<int>(caron.runs.size());
   ASSERT_GE(rows, 5);
@@ -569,5 +620,14 @@ TEST_F(ArtPictures, VictoryAccentsAreACaronAndTwoAcuteStrokes) {
     EXPECT_GE(acute->spans.front().first - acute->spans.back().first, 3) << "it leans to the right";
   }
 }
+
+}  // namespace
+
+namespace {
+
+std::string EditionName(const testing::TestParamInfo<int>& info) { return std::string(Editions[info.param].Code); }
+
+INSTANTIATE_TEST_SUITE_P(Editions, ArtPictures, testing::Range(0, EditionCount), EditionName);
+INSTANTIATE_TEST_SUITE_P(Editions, ArtPictureFiles, testing::Range(0, EditionCount), EditionName);
 
 }  // namespace

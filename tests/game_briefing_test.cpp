@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/briefing.h"
+#include "game/editions.h"
 #include "game/missions.h"
 #include "gfx/palette.h"
 #include "gfx/screen.h"
@@ -60,7 +61,7 @@ class BriefingTest : public GameTest {
   platform::headless::Outcome Show(int mission) {
     return Run([mission] {
       UseTextFont();
-      for (int k = 1; k <= BriefingLineCount; ++k) BriefingLines[k].Assign(MissionBriefing[mission][k]);
+      for (int k = 1; k <= BriefingLineCount; ++k) BriefingLines[k].Assign(Editions[0].Briefing[mission][k]);
       ShowBriefing();
     });
   }

@@ -2,8 +2,10 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
+#include "game/editions.h"
 #include "game/missions.h"
 #include "play/crowd.h"
 
@@ -13,9 +15,8 @@ TEST(FindPassword, MatchesOnlyAWholePasswordInCapitals) {
   const struct {
     const char* text;
     int mission;
-  } cases[] = {{"QUINTAR", 1}, {"DOLMEXA", 2}, {"FARSTEIG", 3}, {"WELKRUD", 4}, {"TIMBRAX", 5},
-               {"GLOSVERN", 6}, {"", 0},      {"FARSTEI", 0},  {"QUINTARX", 0}, {"farsteig", 0},
-               {"GLOSVERn", 0}, {"QUINTAS", 0}};
+  } cases[] = {{"QUINTAR", 1}, {"DOLMEXA", 2}, {"FARSTEIG", 3}, {"WELKRUD", 4},  {"TIMBRAX", 5},  {"GLOSVERN", 6},
+               {"", 0},        {"FARSTEI", 0}, {"QUINTARX", 0}, {"farsteig", 0}, {"GLOSVERn", 0}, {"QUINTAS", 0}};
   for (const auto& c : cases) EXPECT_EQ(FindPassword(Password(c.text)), c.mission) << c.text;
 }
 
@@ -34,63 +35,127 @@ TEST(MissionTable, EveryMissionHasATargetAndAtLeastTwoKinds) {
   }
 }
 
-// The briefing's rows, as the mission table lays them out.
+// The briefing's rows, as the mission table lays them out, alike in every
+// edition.
 struct Layout {
   int lastBody;
-  const char* closing;
   const char* numbers[4];  // every number the body states
 };
 const Layout Layouts[MissionCount + 1] = {
-    {},
-    {14, "HODNf sTfSTi.", {"30", "500", "250"}},
-    {12, "GOOD LUCK.", {"250"}},
-    {13, "MNoGO ScASTIJA.", {"75", "50", "500", "750"}},
-    {14, "BON COURAGE.", {}},
-    {14, "VELA stASTIA.", {"50", "500", "2000"}},
-    {8, "VIEL GLwCK.", {}},
+    {},       {14, {"30", "500", "250"}},  {12, {"250"}}, {13, {"75", "50", "500", "750"}},
+    {14, {}}, {14, {"50", "500", "2000"}}, {8, {}},
 };
 
+// How each edition words what the tests read in its briefings: the heading,
+// the password line's lead, the quota ("CELKEM n", n in all), the time at the
+// start (n JEDNOTKAMI cASU, with n units of time), the kinds by name and each
+// mission's closing wish of luck (in Czech each in another language).
+struct Wording {
+  const char* code;
+  const char* heading;
+  const char* passwordLead;
+  const char* quotaBefore;
+  const char* timeBefore;        // the words before the number, or
+  const char* timeAfter;         // the words after it
+  const char* kinds[KindCount];  // by PersonKind
+  const char* closings[MissionCount + 1];
+  const char* accented;  // the lower-case codes of the accented capitals it writes
+};
+const Wording Wordings[] = {
+    {"cs",
+     "MISE ",
+     "HESLO:",
+     "CELKEM ",
+     "",
+     " JEDNOTKAMI cASU",
+     {"DfT", "SABOTeR", "zENY", "VfDC", "TECHNIK", "uTOcNi"},
+     {"", "HODNf sTfSTi.", "GOOD LUCK.", "MNoGO ScASTIJA.", "BON COURAGE.", "VELA stASTIA.", "VIEL GLwCK."},
+     "acdefilnorstuvwyz"},
+    {"en",
+     "TASK ",
+     "CODE: ",
+     "TOTAL OF ",
+     "WITH ONLY ",
+     "",
+     {"CHILD", "SABOTEUR", "WOMEN", "SCIENTIST", "TECHNICIAN", "RAIDER"},
+     {"", "BEST OF LUCK.", "GOOD LUCK.", "GODSPEED, GUARD.", "TAKE COURAGE.", "LOTS OF LUCK.", "GOOD FORTUNE."},
+     ""},
+};
+
+const Edition& EditionOf(const Wording& w) {
+  const Edition* e = FindEdition(w.code);
+  EXPECT_NE(e, nullptr) << w.code;
+  return e != nullptr ? *e : Editions[0];
+}
+
+TEST(Editions, EveryEditionIsWordedAndTheFirstIsTheGameAsSpecified) {
+  ASSERT_EQ(EditionCount, static_cast<int>(std::size(Wordings)));
+  EXPECT_EQ(Editions[0].Code, "cs");
+  EXPECT_EQ(Editions[0].Pictures, "images\\");
+  EXPECT_EQ(Editions[0].Prompt, "HESLO:");
+  for (const Wording& w : Wordings) EXPECT_EQ(EditionOf(w).Code, w.code);
+  EXPECT_EQ(FindEdition("xx"), nullptr);
+}
+
 TEST(Briefings, NineteenLinesLaidOutAsTheTableSays) {
-  for (int n = 1; n <= MissionCount; ++n) {
-    SCOPED_TRACE(n);
-    const auto& lines = MissionBriefing[n];
-    const Layout& layout = Layouts[n];
-    EXPECT_EQ(lines[1], "MISE " + std::to_string(n));
-    EXPECT_EQ(lines[2], "------");
-    std::string body = " ";
-    for (int i = 3; i <= layout.lastBody; ++i) {
-      EXPECT_FALSE(lines[i].empty()) << "body line " << i;
-      body += std::string(lines[i]) + " ";
-    }
-    EXPECT_TRUE(lines[layout.lastBody + 1].empty());
-    EXPECT_EQ(lines[layout.lastBody + 2], layout.closing);
-    for (int i = layout.lastBody + 3; i <= 18; ++i) EXPECT_TRUE(lines[i].empty()) << i;
-    EXPECT_EQ(lines[19], "HESLO:" + std::string(PasswordTable[n].View()));
-    for (int i = 1; i <= BriefingLineCount; ++i) {
-      EXPECT_LE(lines[i].size(), 52u) << i;
-      for (char c : lines[i]) {
-        // Capitals, digits, punctuation, and the lower-case codes of the
-        // accented capitals.
-        const bool accent = std::string("acdefilnorstuvwyz").find(c) != std::string::npos;
-        EXPECT_TRUE((c >= 32 && c <= 'Z') || accent) << "line " << i << ": '" << c << "'";
+  for (const Wording& w : Wordings)
+    for (int n = 1; n <= MissionCount; ++n) {
+      SCOPED_TRACE(std::string(w.code) + " mission " + std::to_string(n));
+      const auto& lines = EditionOf(w).Briefing[n];
+      const Layout& layout = Layouts[n];
+      EXPECT_EQ(lines[1], w.heading + std::to_string(n));
+      EXPECT_EQ(lines[2], "------");
+      std::string body = " ";
+      for (int i = 3; i <= layout.lastBody; ++i) {
+        EXPECT_FALSE(lines[i].empty()) << "body line " << i;
+        body += std::string(lines[i]) + " ";
+      }
+      EXPECT_TRUE(lines[layout.lastBody + 1].empty());
+      EXPECT_EQ(lines[layout.lastBody + 2], w.closings[n]);
+      for (int i = layout.lastBody + 3; i <= 18; ++i) EXPECT_TRUE(lines[i].empty()) << i;
+      // Passwords are the same in every edition.
+      EXPECT_EQ(lines[19], w.passwordLead + std::string(PasswordTable[n].View()));
+      for (int i = 1; i <= BriefingLineCount; ++i) {
+        EXPECT_LE(lines[i].size(), 52u) << i;
+        for (char c : lines[i]) {
+          // Capitals, digits, punctuation, and the lower-case codes of the
+          // accented capitals (none in English).
+          const bool accent = std::string(w.accented).find(c) != std::string::npos;
+          EXPECT_TRUE((c >= 32 && c <= 'Z') || accent) << "line " << i << ": '" << c << "'";
+        }
+      }
+      for (const char* number : layout.numbers) {
+        if (number == nullptr) continue;
+        bool stated = false;
+        for (size_t at = body.find(number); at != std::string::npos; at = body.find(number, at + 1))
+          stated = stated || (!isdigit(body[at - 1]) && !isdigit(body[at + std::string(number).size()]));
+        EXPECT_TRUE(stated) << "the body states " << number;
+      }
+      // Mission 2's last body line holds only the body's last word.
+      if (n == 2) {
+        EXPECT_EQ(lines[12].find(' '), std::string_view::npos);
       }
     }
-    for (const char* number : layout.numbers) {
-      if (number == nullptr) continue;
-      bool stated = false;
-      for (size_t at = body.find(number); at != std::string::npos; at = body.find(number, at + 1))
-        stated = stated || (!isdigit(body[at - 1]) && !isdigit(body[at + std::string(number).size()]));
-      EXPECT_TRUE(stated) << "the body states " << number;
-    }
-  }
-  // Mission 2's last body line holds only the body's last word.
-  EXPECT_EQ(MissionBriefing[2][12].find(' '), std::string_view::npos);
+}
+
+// A line of n characters slides in with ceil((160 + 3n) / 10) steps: each
+// line of every edition takes as many as the game's own, so every edition
+// shows its briefings for as many pages.
+TEST(Briefings, EveryEditionsLinesSlideInWithTheSameSteps) {
+  auto steps = [](size_t n) { return n == 0 ? 0 : static_cast<int>((160 + 3 * n + 9) / 10); };
+  for (int e = 1; e < EditionCount; ++e)
+    for (int n = 1; n <= MissionCount; ++n)
+      for (int i = 1; i <= BriefingLineCount; ++i) {
+        const std::string_view own = Editions[0].Briefing[n][i], other = Editions[e].Briefing[n][i];
+        EXPECT_EQ(steps(other.size()), steps(own.size()))
+            << Editions[e].Code << " mission " << n << " line " << i << " \"" << other << "\" beside \"" << own << "\"";
+      }
 }
 
 // The body of mission n's briefing as one line.
-std::string Body(int n) {
+std::string Body(const Edition& e, int n) {
   std::string body = " ";
-  for (int i = 3; i <= Layouts[n].lastBody; ++i) body += std::string(MissionBriefing[n][i]) + " ";
+  for (int i = 3; i <= Layouts[n].lastBody; ++i) body += std::string(e.Briefing[n][i]) + " ";
   return body;
 }
 
@@ -108,63 +173,65 @@ int NumberBefore(const std::string& text, const std::string& after) {
   return from == at ? -1 : std::atoi(&text[from]);
 }
 
-// What a briefing tells the player of its mission's row: the quota where it
-// says "CELKEM n" (n in all), the time at the start where it says "n
-// JEDNOTKAMI cASU" (with n units of time), and every kind it names walks.
-// Mission 3 says its time is very short (the least of all), mission 5 that a
-// large crowd gathered (the most people), mission 4 that nobody but children,
-// saboteurs and raiders is about.
+// What a briefing tells the player of its mission's row, in every edition:
+// the quota where it says so, the time at the start, and every kind it names
+// walks. Mission 3 says its time is very short (the least of all), mission 5
+// that a large crowd gathered (the most people), mission 4 that nobody but
+// children, saboteurs and raiders is about.
 TEST(MissionTable, EachRowIsWhatItsBriefingStates) {
   const struct {
-    PersonKind kind;
-    const char* word;  // as the briefings spell it
-  } kindWords[] = {{Child, "DfT"}, {Saboteur, "SABOTeR"}, {Woman, "zENY"}, {Scientist, "VfDC"},
-                   {Technician, "TECHNIK"}, {Raider, "uTOcNi"}};
-  const struct {
-    bool quota, time;   // stated by the briefing
+    bool quota, time;  // stated by the briefing
     bool onlyNamedWalk;
-  } told[MissionCount + 1] = {{}, {true, false, false}, {false, false, false}, {true, false, false},
-                              {false, false, true}, {true, true, false}, {false, false, false}};
-  for (int n = 1; n <= MissionCount; ++n) {
-    SCOPED_TRACE("mission " + std::to_string(n));
-    const MissionRow& row = MissionTable[n];
-    const std::string body = Body(n);
-    const int quota = NumberAfter(body, "CELKEM "), time = NumberBefore(body, " JEDNOTKAMI cASU");
-    EXPECT_EQ(quota >= 0, told[n].quota) << body;
-    EXPECT_EQ(time >= 0, told[n].time) << body;
-    if (quota >= 0) {
-      EXPECT_EQ(row.TargetsLeft, quota) << "the quota";
-    }
-    if (time >= 0) {
-      EXPECT_EQ(row.TimeLeft, time) << "the time at the start";
-    }
-    for (const auto& [kind, word] : kindWords) {
-      const bool named = body.find(word) != std::string::npos;
-      if (named || told[n].onlyNamedWalk) {
-        EXPECT_EQ(row.EnabledKinds[kind], named ? 1 : 0) << "kind " << int(kind) << " (" << word << ")";
+  } told[MissionCount + 1] = {{},
+                              {true, false, false},
+                              {false, false, false},
+                              {true, false, false},
+                              {false, false, true},
+                              {true, true, false},
+                              {false, false, false}};
+  for (const Wording& w : Wordings)
+    for (int n = 1; n <= MissionCount; ++n) {
+      SCOPED_TRACE(std::string(w.code) + " mission " + std::to_string(n));
+      const MissionRow& row = MissionTable[n];
+      const std::string body = Body(EditionOf(w), n);
+      const int quota = NumberAfter(body, w.quotaBefore);
+      const int time = *w.timeBefore != 0 ? NumberAfter(body, w.timeBefore) : NumberBefore(body, w.timeAfter);
+      EXPECT_EQ(quota >= 0, told[n].quota) << body;
+      EXPECT_EQ(time >= 0, told[n].time) << body;
+      if (quota >= 0) {
+        EXPECT_EQ(row.TargetsLeft, quota) << "the quota";
+      }
+      if (time >= 0) {
+        EXPECT_EQ(row.TimeLeft, time) << "the time at the start";
+      }
+      for (int kind = 0; kind < KindCount; ++kind) {
+        const bool named = body.find(w.kinds[kind]) != std::string::npos;
+        if (named || told[n].onlyNamedWalk) {
+          EXPECT_EQ(row.EnabledKinds[kind], named ? 1 : 0) << "kind " << kind << " (" << w.kinds[kind] << ")";
+        }
+      }
+      if (n != 3) {
+        EXPECT_LT(MissionTable[3].TimeLeft, row.TimeLeft) << "mission 3's very short time";
+      }
+      if (n != 5) {
+        EXPECT_GT(MissionTable[5].SlotCount, row.SlotCount) << "mission 5's large crowd";
       }
     }
-    if (n != 3) {
-      EXPECT_LT(MissionTable[3].TimeLeft, row.TimeLeft) << "mission 3's very short time";
-    }
-    if (n != 5) {
-      EXPECT_GT(MissionTable[5].SlotCount, row.SlotCount) << "mission 5's large crowd";
-    }
-  }
 }
 
 // A body is one paragraph, its lines evenly filled: no line but the last is
 // shorter than two thirds of a neighbour, so none ends as a stub.
 TEST(Briefings, BodyLinesAreEvenlyFilled) {
-  for (int n = 1; n <= MissionCount; ++n) {
-    const auto& lines = MissionBriefing[n];
-    for (int i = 3; i < Layouts[n].lastBody; ++i)
-      for (int j : {i - 1, i + 1}) {
-        if (j < 3) continue;
-        EXPECT_GE(3 * lines[i].size(), 2 * lines[j].size())
-            << "mission " << n << ": line " << i << " \"" << lines[i] << "\" beside line " << j;
-      }
-  }
+  for (int e = 0; e < EditionCount; ++e)
+    for (int n = 1; n <= MissionCount; ++n) {
+      const auto& lines = Editions[e].Briefing[n];
+      for (int i = 3; i < Layouts[n].lastBody; ++i)
+        for (int j : {i - 1, i + 1}) {
+          if (j < 3) continue;
+          EXPECT_GE(3 * lines[i].size(), 2 * lines[j].size())
+              << Editions[e].Code << " mission " << n << ": line " << i << " \"" << lines[i] << "\" beside line " << j;
+        }
+    }
 }
 
 }  // namespace

@@ -111,6 +111,27 @@ TEST(SdlSettings, EditedByHandIsRead) {
   EXPECT_EQ(s, (WindowSettings{false, 0, 0, false, 35}));
 }
 
+// A language the player wrote in is read, written back with the window's
+// settings and kept whatever the window does; none is written when none was read.
+TEST(SdlSettings, TheLanguageIsKeptAsThePlayerWroteIt) {
+  TempDir dir;
+  const std::string path = dir.File("settings.ini");
+  WriteText(path, "[window]\nlanguage = en\n");
+  WindowSettings saved;
+  std::string why;
+  ASSERT_EQ(ReadSettings(path, saved, why), SettingsRead::Read) << why;
+  EXPECT_EQ(saved.language, "en");
+  const WindowSettings kept = SettingsToKeep(saved, WindowSettings{true, 800, 600}, std::nullopt);
+  EXPECT_EQ(kept, (WindowSettings{.fullscreen = true, .width = 800, .height = 600, .language = "en"}));
+  ASSERT_TRUE(WriteSettings(path, kept, why)) << why;
+  EXPECT_EQ(ReadText(path),
+            "[window]\nfullscreen = 1\nwidth = 800\nheight = 600\nlanguage = en\n[sound]\nsound = on\nvolume = 70\n");
+  for (const char* bad : {"language = EN\n", "language = \n", "language = english-uk\n"}) {
+    WriteText(path, bad);
+    EXPECT_EQ(ReadSettings(path, saved, why), SettingsRead::Damaged) << bad;
+  }
+}
+
 TEST(SdlSettings, DamagedFileIgnored) {
   struct Case {
     const char* what;

@@ -13,6 +13,7 @@
 #include "host/headless/headless.h"
 #include "pc/clock.h"
 #include "pc/keyboard.h"
+#include "pc/language.h"
 #include "pc/machine.h"
 #include "pc/mouse.h"
 #include "pc/poll.h"
@@ -97,6 +98,27 @@ TEST_F(RecordTest, ReplayGivesTheSameAnswersAtTheSameTimes) {
   hl::Outcome out = hl::Run([&] { Reads(replayed); });
   EXPECT_TRUE(out.exited) << out.message;
   EXPECT_EQ(replayed, recorded);
+}
+
+// The language follows the game's version in the header, and a replay takes
+// it from there; a recording without one (as every older one) replays the
+// game as specified, whatever language was set before.
+TEST_F(RecordTest, ARecordingKeepsItsLanguage) {
+  for (const char* language : {"en", ""}) {
+    SCOPED_TRACE(language);
+    std::vector<std::string> log;
+    SetLanguage(language);
+    const std::vector<uint8_t> bytes = RecordRun([&] { Reads(log); });
+    ASSERT_GT(bytes.size(), 10u);
+    const std::string version(bytes.begin() + 10, bytes.begin() + 10 + bytes[9]);
+    EXPECT_EQ(version.find(' ') == std::string::npos, *language == 0) << version;
+    SetLanguage("cs");
+    hl::Reset();
+    std::string error;
+    ASSERT_TRUE(ReplayStartBytes("rec", bytes, error)) << error;
+    EXPECT_EQ(Language(), language);
+  }
+  SetLanguage("");
 }
 
 TEST_F(RecordTest, AProgramAskingPastItsRunsEndEndsAsTheRunDid) {

@@ -7,7 +7,8 @@
 // carries out, leaves the whole picture in the window; closing the window
 // ends the game with exit code 0 and leaves the window's settings behind,
 // read at the next start and written only when they change, which
-// --fullscreen and --window override for one run only. A short game played
+// --fullscreen and --window override for one run only. The system's language
+// (LANG) chooses the menu's words. A short game played
 // with xdotool while recording replays, headless and in the window, to the
 // very pictures the window showed. Sound goes to SDL's dummy driver, or to
 // its disk driver's file where a case listens: silence while the menu waits,
@@ -85,16 +86,16 @@ std::vector<uint32_t> Scanned(const uint8_t* page) {
 
 // The menu as it first shows: the menu picture in its own colours with the
 // menu pointer (mengine.obr at 80,128, 12 x 17, colour 0 clear) at 100,50,
-// where start-up puts the mouse.
-std::vector<uint32_t> ExpectedMenu(const std::string& gameDir) {
+// where start-up puts the mouse; the pictures of the edition in `pictures`.
+std::vector<uint32_t> ExpectedMenu(const std::string& gameDir, const std::string& pictures = "images\\") {
   platform::headless::Config config;
   config.dataDir = gameDir;
   platform::headless::Reset(config);
   InitScreen();
   UsePage(2);
-  LoadPicture(0, 0, "images\\mengine.obr");
+  LoadPicture(0, 0, pictures + "mengine.obr");
   std::vector<uint8_t> sheet(DrawPage, DrawPage + 64000);
-  LoadPicture(0, 0, "images\\menu.obr");
+  LoadPicture(0, 0, pictures + "menu.obr");
   std::vector<uint8_t> page(DrawPage, DrawPage + 64000);
   for (int y = 0; y < 17; ++y)
     for (int x = 0; x < 12; ++x)
@@ -304,8 +305,10 @@ class SdlSmoke : public testing::Test {
       // What the desktop libraries keep until exit is theirs, not the game's.
       setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
       setenv("HOME", Home().c_str(), 1);
-      for (const char* name : {"PLANTGUARD_DATA", "XDG_PICTURES_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+      for (const char* name :
+           {"PLANTGUARD_DATA", "XDG_PICTURES_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "LC_ALL", "LC_MESSAGES"})
         unsetenv(name);
+      setenv("LANG", lang_.c_str(), 1);
       if (!withDisplay) unsetenv("DISPLAY");
       setenv("SDL_AUDIODRIVER", audioDriver_.c_str(), 1);
       setenv("SDL_DISKAUDIOFILE", Audio().c_str(), 1);
@@ -505,6 +508,7 @@ class SdlSmoke : public testing::Test {
   platform::Rect picture_{};
   std::string lastSaved_;  // the title of the last shot
   std::string audioDriver_ = "dummy";
+  std::string lang_ = "cs_CZ.UTF-8";  // the system's language for the game: the Czech pictures expected
 };
 
 TEST_F(SdlSmoke, FirstScreenSavedWithF12AndTheWindowCloses) {
@@ -523,6 +527,25 @@ TEST_F(SdlSmoke, FirstScreenSavedWithF12AndTheWindowCloses) {
   EXPECT_EQ(Close(), 0) << Stderr();
   EXPECT_EQ(Text(SettingsFile()),
             "[window]\nfullscreen = 0\nwidth = 960\nheight = 720\n[sound]\nsound = on\nvolume = 70\n");
+}
+
+// A player whose system speaks English meets the English menu, and one whose
+// system speaks Czech the Czech one.
+TEST_F(SdlSmoke, TheSystemsLanguageChoosesTheMenusWords) {
+  const struct {
+    const char* lang;
+    const char* pictures;
+  } cases[] = {{"en_US.UTF-8", "images\\en\\"}, {"cs_CZ.UTF-8", "images\\"}};
+  const std::vector<uint32_t> czech = ExpectedMenu(gameDir_);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lang);
+    lang_ = c.lang;
+    const std::vector<uint32_t> menu = ExpectedMenu(gameDir_, c.pictures);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ShotShowing(menu, "the menu");
+    EXPECT_EQ(Close(), 0) << Stderr();
+    EXPECT_EQ(menu == czech, c.pictures == std::string("images\\")) << "the editions' menus differ";
+  }
 }
 
 // Without its files the game says where it looked and ends with exit code 2

@@ -32,5 +32,17 @@ const art::Canvas& Find(const std::map<std::string, art::Canvas>& images, const 
 
 }  // namespace
 
+void Fit(const std::string& what, int width, int room) {
+  if (width > room)
+    throw std::runtime_error(what + " is " + std::to_string(width) + " pixels wide, " + std::to_string(room) +
+                             " fit");
+}
+
 const art::Canvas& Studio::MissionArt(const std::string& name) const { return Find(missionArt, name); }
+const art::EditionSource& Studio::Words(const std::string& key) const {
+  if (words == nullptr) throw std::runtime_error("no edition's words to paint the " + key + " with");
+  return *words;
+}
+const std::string& Studio::Word(const std::string& key) const { return Words(key).Word(key); }
+const std::vector<std::string>& Studio::Lines(const std::string& key) const { return Words(key).Lines(key); }
 const art::Canvas& Studio::MenuArt(const std::string& name) const { return Find(menuArt, name); }

@@ -102,9 +102,9 @@ Canvas PaintFailure(const Studio& s) {
   Night(c, s);
   Banner(c, s);
   PaintFailureButton(c, s, art::MenuButtonX, art::MenuButtonY, art::MenuButtonCut.Width(), art::MenuButtonCut.Height(),
-                     "MENU", false);
+                     s.Word("menu"), false);
   PaintFailureButton(c, s, art::RetryButtonX, art::RetryButtonY, art::RetryButtonCut.Width(),
-                     art::RetryButtonCut.Height(), "ZNOVU", false);
+                     art::RetryButtonCut.Height(), s.Word("retry"), false);
   PaintBand(c, s);
   return c;
 }

@@ -22,8 +22,10 @@ void Readout(Canvas& c, const Studio& s, int x1, int y1, int x2, int y2) {
     }
 }
 
-// Text set into the panel: light letters over a dark shadow.
-void Label(Canvas& c, const Studio& s, int right, int y, const char* text) {
+// Text set into the panel, ending at right and starting after left: light
+// letters over a dark shadow.
+void Label(Canvas& c, const Studio& s, int left, int right, int y, const std::string& text) {
+  Fit("the label " + text, s.text.TextWidth(text), right - left);
   const int x = right - s.text.TextWidth(text);
   s.text.Draw(c, x + 1, y + 1, s.mission("grey")[1], text);
   s.text.Draw(c, x, y, s.mission("steel")[13], text);
@@ -77,8 +79,9 @@ void PaintBand(Canvas& c, const Studio& s) {
 
   Readout(c, s, art::QuotaX - 4, 181, art::QuotaX + 28, 195);
   Readout(c, s, art::ClockX - 4, 181, art::ClockX + 42, 195);
-  Label(c, s, art::QuotaX - 7, 181, "CiL:");
-  Label(c, s, art::ClockX - 7, 181, "cAS:");
+  // Each label between the readout and what lies left of it: the name, the lamps.
+  Label(c, s, 63 + s.text.TextWidth("GUARD") + 3, art::QuotaX - 7, 181, s.Word("quota"));
+  Label(c, s, 166 + 16 * 3 + 6, art::ClockX - 7, 181, s.Word("clock"));
 
   // Between the readouts: a grille and a row of indicator lamps.
   for (int x = 164; x <= 222; x += 3)
@@ -100,7 +103,8 @@ void PaintBand(Canvas& c, const Studio& s) {
   }
 }
 
-void PaintFailureButton(Canvas& c, const Studio& s, int x, int y, int width, int height, const char* label, bool lit) {
+void PaintFailureButton(Canvas& c, const Studio& s, int x, int y, int width, int height, const std::string& label,
+                        bool lit) {
   const auto& p = s.mission;
   const int right = x + width - 1, bottom = y + height - 1;
   for (int j = y; j <= bottom; ++j)
@@ -133,8 +137,8 @@ void PaintFailureButton(Canvas& c, const Studio& s, int x, int y, int width, int
   // The label's ink centred on the face, whichever rows of its cells the
   // font inks.
   int top = 10, low = 0;
-  for (const char* ch = label; *ch != '\0'; ++ch) {
-    const art::FontGlyph& g = s.text.Glyph(static_cast<uint8_t>(*ch));
+  for (char ch : label) {
+    const art::FontGlyph& g = s.text.Glyph(static_cast<uint8_t>(ch));
     for (int r = 0; r < g.height; ++r)
       for (int k = 0; k < g.width; ++k)
         if (g.Ink(k, r)) {
@@ -142,6 +146,7 @@ void PaintFailureButton(Canvas& c, const Studio& s, int x, int y, int width, int
           low = std::max(low, r);
         }
   }
+  Fit("the button " + label, s.text.TextWidth(label), width - 22);  // between the lamps
   const int textX = x + (width - 1 - s.text.TextWidth(label)) / 2;
   const int textY = y - 1 + (height - 1 - top - low) / 2;
   s.text.Draw(c, textX, textY, lit ? p("grey")[1] : p("grey")[15], label);

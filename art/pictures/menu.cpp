@@ -1,7 +1,6 @@
 // The main menu: the plant at dusk under the game's title, and three push
 // buttons, each centred in the area the pointer must be in to press it:
-// START, HESLO (password; the game covers it with its black entry box) and
-// KONEC (exit).
+// start, password (the game covers it with its black entry box) and exit.
 #include <algorithm>
 #include <cmath>
 
@@ -46,7 +45,8 @@ void Title(Canvas& c, const Studio& s) {
   const art::Mask title = art::TextMask(s.lettering, "PLANT GUARD", shape, 3);
   const art::LetterPaint paint{p("gold"), 1.05, 0.35, 2, 0.3, p("steel")[0], p("dusk")[1], 3, 3};
   art::PaintLetters(c, title, (PictureWidth - title.Width()) / 2 - 1, 10, paint);
-  const char* subtitle = "OBRANA ELEKTRaRNY";
+  const std::string& subtitle = s.Word("subtitle");
+  Fit("the subtitle " + subtitle, s.text.TextWidth(subtitle), PictureWidth - 20);
   const int x = (PictureWidth - s.text.TextWidth(subtitle)) / 2;
   s.text.Draw(c, x + 1, 47, p("dusk")[1], subtitle);
   s.text.Draw(c, x, 46, p("white")[13], subtitle);
@@ -55,7 +55,7 @@ void Title(Canvas& c, const Studio& s) {
 // A rounded steel plate with a coloured face and its label; (cx, cy) is the
 // centre of the pointer's area. A label cell of 0 sets the label in the
 // text font, any other size in display letters of that cell.
-void Button(Canvas& c, const Studio& s, double cx, double cy, int w, int h, const char* face, const char* label,
+void Button(Canvas& c, const Studio& s, double cx, double cy, int w, int h, const char* face, const std::string& label,
             double labelCell) {
   const auto& p = s.menu;
   const double x1 = cx - w / 2.0, y1 = cy - h / 2.0, r = 5;
@@ -78,6 +78,7 @@ void Button(Canvas& c, const Studio& s, double cx, double cy, int w, int h, cons
       c.Set(x, y, static_cast<uint8_t>(colour));
     }
   if (labelCell == 0) {  // small buttons keep the crisp text font
+    Fit("the button " + label, s.text.TextWidth(label), w - 10);
     const int x = static_cast<int>(std::lround(cx - s.text.TextWidth(label) / 2.0)) - 1;
     const int y = static_cast<int>(std::lround(cy)) - 7;
     s.text.Draw(c, x + 1, y + 1, p("steel")[0], label);
@@ -86,6 +87,7 @@ void Button(Canvas& c, const Studio& s, double cx, double cy, int w, int h, cons
   }
   const art::LetterShape shape{labelCell, labelCell, 2, 2, 0};
   const art::Mask text = art::TextMask(s.lettering, label, shape, 2);
+  Fit("the button " + label, text.Width(), w - 8);
   const art::LetterPaint paint{p("white"), 1.0, 0.72, 1, 0.2, p("steel")[0], -1, 0, 0};
   art::PaintLetters(c, text, static_cast<int>(std::lround(cx - text.Width() / 2.0)),
                     static_cast<int>(std::lround(cy - text.Height() / 2.0)), paint);
@@ -97,10 +99,10 @@ Canvas PaintMenu(const Studio& s) {
   Canvas c(PictureWidth, PictureHeight);
   Dusk(c, s);
   Title(c, s);
-  Button(c, s, 89, 104, 56, 38, "green", "START", 1.5);
-  Button(c, s, 221.5, 105.5, 58, 25, "amber", "HESLO", 0);
-  Button(c, s, 152.5, 152.5, 52, 18, "red", "KONEC", 0);
-  const char* team = "PLANT GUARD TEAM";
-  s.text.Draw(c, 4, 189, s.menu("dusk")[6], team);
+  Button(c, s, 89, 104, 56, 38, "green", s.Word("start"), 1.5);
+  Button(c, s, 221.5, 105.5, 58, 25, "amber", s.Word("password"), 0);
+  Button(c, s, 152.5, 152.5, 52, 18, "red", s.Word("exit"), 0);
+  Fit("the credit line", s.text.TextWidth(s.Word("credit")), PictureWidth / 2);
+  s.text.Draw(c, 4, 189, s.menu("dusk")[6], s.Word("credit"));
   return c;
 }

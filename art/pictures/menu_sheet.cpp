@@ -3,6 +3,8 @@
 // the pointer, and the pointer itself.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "catalogue.h"
 #include "lettering.h"
@@ -30,12 +32,14 @@ void CreditsCard(Canvas& c, const Studio& s) {
   const art::Mask title = art::TextMask(s.lettering, "PLANT GUARD", shape, 2);
   const art::LetterPaint paint{p("gold"), 0.95, 0.4, 1, 0.25, p("steel")[0], p("paper")[6], 1, 1};
   art::PaintLetters(c, title, (w - title.Width()) / 2, 12, paint);
-  const char* lines[] = {"HRU VYTVOrIL TyM", "PLANT GUARD TEAM", "", "PROGRAM  ...  PLANT GUARD TEAM",
-                         "GRAFIKA  ...  PLANT GUARD TEAM", "PiSMA    ...  PLANT GUARD TEAM", "", "DfKUJEME ZA HRU!"};
+  // Who made it, the credits, and the thanks: the first and the last line in red.
+  const std::vector<std::string>& lines = s.Lines("card");
   int y = 41;
-  for (const char* line : lines) {
-    const int x = (w - s.text.TextWidth(line)) / 2;
-    s.text.Draw(c, cut.x1 + x, cut.y1 + y, line[0] == 'H' || line[0] == 'D' ? p("red")[5] : p("blue")[4], line);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    Fit("the credits line " + lines[i], s.text.TextWidth(lines[i]), w - 12);
+    const int x = (w - s.text.TextWidth(lines[i])) / 2;
+    const bool red = i == 0 || i + 1 == lines.size();
+    s.text.Draw(c, cut.x1 + x, cut.y1 + y, red ? p("red")[5] : p("blue")[4], lines[i]);
     y += 10;
   }
 }

@@ -5,6 +5,7 @@
 // buttons' black shadow column is transparent to the largest burst.
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include "catalogue.h"
@@ -63,7 +64,8 @@ void PauseSign(Canvas& c, const Studio& s) {
       c.Set(cut.x1 + i, cut.y1 + j, static_cast<uint8_t>(colour));
     }
   art::LetterShape shape{4.2, 2.9, 4, 4, 0};
-  const art::Mask word = art::TextMask(s.lettering, "PAUZA", shape, 4);
+  const art::Mask word = art::TextMask(s.lettering, s.Word("pause"), shape, 4);
+  Fit("the pause sign's word", word.Width(), w - 12);
   art::LetterPaint paint{p("amber"), 1.0, 0.45, 2, 0.25, p("grey")[1], p("navy")[1], 2, 2};
   art::PaintLetters(c, word, cut.x1 + (w - word.Width()) / 2 - 1, cut.y1 + (h - word.Height()) / 2 - 1, paint);
 }
@@ -99,12 +101,13 @@ void Burst(Canvas& c, const Studio& s, const art::Cut& cut, int frame) {
     }
 }
 
-// The thirteen failure letters, "SELHALI JSTE!", each filling its cut. Each
+// The thirteen failure letters ("SELHALI JSTE!"), each filling its cut. Each
 // is painted in a box of its cut's size, so nothing spills into the columns
 // between the letters.
 void Letters(Canvas& c, const Studio& s) {
   const auto& p = s.mission;
-  const std::string phrase = "SELHALI JSTE!";
+  const std::string& phrase = s.Word("failure");
+  if (phrase.size() != 13) throw std::runtime_error("the failure phrase has 13 letters, one for each cut");
   for (int k = 0; k < 13; ++k) {
     const art::Cut cut = art::LetterCut(k);
     Canvas box(cut.Width(), cut.Height(), FailureBandColour(s));
@@ -147,9 +150,9 @@ Canvas PaintMissionSheet(const Studio& s) {
   PauseSign(c, s);
   for (int f = 0; f < 4; ++f) Burst(c, s, art::BurstCuts[f], f + 1);
   PaintFailureButton(c, s, art::MenuButtonCut.x1, art::MenuButtonCut.y1, art::MenuButtonCut.Width(),
-                     art::MenuButtonCut.Height(), "MENU", true);
+                     art::MenuButtonCut.Height(), s.Word("menu"), true);
   PaintFailureButton(c, s, art::RetryButtonCut.x1, art::RetryButtonCut.y1, art::RetryButtonCut.Width(),
-                     art::RetryButtonCut.Height(), "ZNOVU", true);
+                     art::RetryButtonCut.Height(), s.Word("retry"), true);
   c.Blit(s.MissionArt("crosshair"), art::CrosshairCut.x1, art::CrosshairCut.y1);
   Letters(c, s);
   return c;

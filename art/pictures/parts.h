@@ -1,5 +1,7 @@
 // Pieces that several pictures share, so that they match pixel for pixel.
 #pragma once
+#include <string>
+
 #include "canvas.h"
 #include "studio.h"
 
@@ -20,7 +22,7 @@ void PaintBand(art::Canvas& canvas, const Studio& studio);
 // A push button of the failure screen, unlit or lit, with its top-left at
 // (x, y); both states share the bezel, the lit one glows amber inside it.
 void PaintFailureButton(art::Canvas& canvas, const Studio& studio, int x, int y, int width, int height,
-                        const char* label, bool lit);
+                        const std::string& label, bool lit);
 
 // The plain colour of the failure picture's top band, which is also the
 // background of the thirteen waving letters, so no boxes show around them.

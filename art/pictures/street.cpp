@@ -150,7 +150,9 @@ void Hall(Canvas& c, const Studio& s) {
       }
   }
   // The plant's name above the portal.
-  const char* name = "ELEKTRaRNA";
+  const std::string& name = s.Word("sign");
+  // The sign's plate stays over the portal, clear of the windows either side.
+  Fit("the sign " + name, s.text.TextWidth(name) + 8, PortalRight - PortalLeft + 12);
   const int x = (PortalLeft + PortalRight) / 2 - s.text.TextWidth(name) / 2;
   c.FillRect(x - 4, 83, x + s.text.TextWidth(name) + 3, 94, p("steel")[3]);
   c.FillRect(x - 3, 84, x + s.text.TextWidth(name) + 2, 93, p("steel")[6]);

@@ -27,6 +27,8 @@ constexpr OptionRow Table[] = {
      [](Options& o, const std::string& file) { o.record = file; }},
     {"--replay", "FILE", "show the game recorded in FILE (Escape ends it)",
      [](Options& o, const std::string& file) { o.replay = file; }},
+    {"--lang", "LANG", "the words' language this time: cs (Czech), en (English)",
+     [](Options& o, const std::string& lang) { o.lang = lang; }},
 };
 }  // namespace
 
@@ -54,6 +56,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
   if (!parsed.options.record.empty() && !parsed.options.replay.empty())
     parsed.error = "--record and --replay exclude each other";
   if (parsed.options.fullscreen && parsed.options.window) parsed.error = "--fullscreen and --window exclude each other";
+  if (!parsed.options.lang.empty() && !parsed.options.replay.empty())
+    parsed.error = "--lang and --replay exclude each other";
   return parsed;
 }
 
@@ -61,6 +65,20 @@ std::optional<bool> FullscreenChoice(const Options& options) {
   if (options.fullscreen) return true;
   if (options.window) return false;
   return std::nullopt;
+}
+
+std::string ChooseLanguage(const Options& options, const std::string& setting, const char* lcAll,
+                           const char* lcMessages, const char* lang, bool (*has)(std::string_view language)) {
+  if (!options.lang.empty()) return options.lang;
+  if (has(setting)) return setting;
+  std::string locale;
+  for (const char* variable : {lcAll, lcMessages, lang})
+    if (variable != nullptr && *variable != '\0') {
+      locale = variable;
+      break;
+    }
+  const std::string language = locale.substr(0, locale.find_first_of("_.@"));
+  return has(language) ? language : "en";
 }
 
 std::string OptionsHelp() {

@@ -4,6 +4,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform::sdl {
 
@@ -14,6 +15,7 @@ struct Options {
   bool window = false;      // start in a window this time
   std::string record;  // a file to write the game played to; empty: none
   std::string replay;  // a recording to show instead of playing; empty: none
+  std::string lang;    // the words' language this time ("cs", "en"); empty: not chosen
 };
 
 struct ParsedOptions {
@@ -23,13 +25,22 @@ struct ParsedOptions {
 
 // Reads argv[1..argc-1]. A switch given twice is the same as once; an
 // unknown option, a missing or empty argument or a stray word is an error
-// naming it; so are --record and --replay together, and --fullscreen and
-// --window together.
+// naming it; so are --record and --replay together, --fullscreen and
+// --window together, and --lang with --replay (a replay shows its
+// recording's language).
 ParsedOptions ParseOptions(int argc, const char* const* argv);
 
 // Whether this run starts fullscreen as the command line chose; none: as the
 // saved setting says.
 std::optional<bool> FullscreenChoice(const Options& options);
+
+// The language of this run: --lang, else the settings' language= when the
+// game has an edition in it (`has`), else the system's, from the first of
+// LC_ALL, LC_MESSAGES and LANG that is set: its language ("cs" of
+// "cs_CZ.UTF-8") when the game has it, English for any other (the C locale
+// included).
+std::string ChooseLanguage(const Options& options, const std::string& setting, const char* lcAll,
+                           const char* lcMessages, const char* lang, bool (*has)(std::string_view language));
 
 // The usage line and one line per option, for --help.
 std::string OptionsHelp();

@@ -1,10 +1,13 @@
 // Plant Guard in a desktop window.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/options.h"
+#include "game/editions.h"
 #include "game/program.h"
 #include "host/sdl/sdl_machine.h"
+#include "pc/language.h"
 #include "pc/machine.h"
 #include "pc/record.h"
 
@@ -23,6 +26,10 @@ int main(int argc, char** argv) {
     std::puts(platform::sdl::VersionText().c_str());
     return 0;
   }
+  if (!options.lang.empty() && FindEdition(options.lang) == nullptr) {
+    std::fprintf(stderr, "plantguard: no edition in the language %s\nTry 'plantguard --help'.\n", options.lang.c_str());
+    return 2;
+  }
   platform::sdl::FindGameData();
   std::string error;
   if (!options.replay.empty() && !platform::ReplayStart(options.replay, error)) {
@@ -30,6 +37,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   platform::sdl::Open(platform::sdl::FullscreenChoice(options));
+  // A replay shows the words of its recording's language, set as it started.
+  if (options.replay.empty())
+    platform::SetLanguage(platform::sdl::ChooseLanguage(options, platform::sdl::SavedLanguage(),
+                                                        std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+                                                        std::getenv("LANG"),
+                                                        [](std::string_view l) { return FindEdition(l) != nullptr; }));
   if (!options.record.empty() && !platform::RecordStart(options.record, error))
     platform::MachineExit(2, "plantguard: " + error);
   RunProgram();

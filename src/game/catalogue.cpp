@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "game/editions.h"
 #include "gfx/packed.h"
 #include "gfx/palette.h"
 #include "gfx/picture.h"
@@ -47,14 +48,14 @@ void LoadAssets() {
   UsePage(2);
   BlackPalette();
 
-  LoadSheet("images\\vorlane.obr");
+  LoadSheet(EditionPicture("vorlane.obr"));
   ReadPalette(MissionPalette);
   CaptureSprite(StreetPicture, 0, 0, 319, 199);
 
-  LoadSheet("images\\smrt.obr");
+  LoadSheet(EditionPicture("smrt.obr"));
   CaptureSprite(FailurePicture, 0, 0, 319, 199);
 
-  LoadSheet("images\\engine.obr");
+  LoadSheet(EditionPicture("engine.obr"));
   CutPacked(KindSprites[0], 0, 0, 36, 44);
   CutPacked(KindSprites[1], 36, 0, 71, 44);
   CutPacked(KindSprites[2], 72, 0, 110, 44);
@@ -78,14 +79,14 @@ void LoadAssets() {
   CaptureSprite(VictoryPicture, 0, 0, 319, 199);
   ReadPalette(VictoryPalette);
 
-  LoadSheet("images\\vitez.obr");
+  LoadSheet(EditionPicture("vitez.obr"));
   CutPacked(VictorySprite, 0, 0, 272, 52);
 
-  LoadSheet("images\\menu.obr");
+  LoadSheet(EditionPicture("menu.obr"));
   CaptureSprite(MenuPicture, 0, 0, 319, 199);
   ReadPalette(MenuPalette);
 
-  LoadSheet("images\\mengine.obr");
+  LoadSheet(EditionPicture("mengine.obr"));
   CaptureSprite(CornerPicture, 0, 0, 267, 126);
   CutPacked(MenuHighlight, 0, 128, 79, 177);
   CutPacked(MenuCursor, 80, 128, 91, 144);

@@ -1,6 +1,7 @@
 #include "game/menu.h"
 
 #include "game/catalogue.h"
+#include "game/editions.h"
 #include "game/program.h"
 #include "gfx/font.h"
 #include "gfx/packed.h"
@@ -51,7 +52,7 @@ void FadeOutMenu() {
 void DrawPasswordPanel() {
   DrawPasswordBox();
   DrawPackedClipped(MenuHighlight, PasswordButton.HighlightX, PasswordButton.HighlightY);
-  DrawText(204, 90, PromptColour, "HESLO:", 1);
+  DrawText(204, 90, PromptColour, ChosenEdition().Prompt, 1);
 }
 
 // Blocks until Enter; the mission of a matching password becomes the next state.

@@ -1,6 +1,7 @@
 #include "game/mission_state.h"
 
 #include "game/briefing.h"
+#include "game/editions.h"
 #include "game/failure.h"
 #include "game/missions.h"
 #include "game/program.h"
@@ -25,7 +26,7 @@ void UseDigitsFont() {
 void PlayMission(uint8_t n) {
   if (SkipBriefing == 0) {
     UseTextFont();
-    for (int line = 1; line <= BriefingLineCount; ++line) BriefingLines[line].Assign(MissionBriefing[n][line]);
+    for (int line = 1; line <= BriefingLineCount; ++line) BriefingLines[line].Assign(ChosenEdition().Briefing[n][line]);
     ShowBriefing();
     // The key that starts play stays waiting; the run loop discards it.
     WaitKeyOrClick();

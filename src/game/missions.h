@@ -1,7 +1,7 @@
-// The six missions: their parameters, briefings and passwords.
+// The six missions: their parameters and passwords (their briefings are
+// each edition's, game/editions.h).
 #pragma once
 #include <cstdint>
-#include <string_view>
 
 #include "gfx/pstring.h"
 
@@ -19,9 +19,6 @@ using Password = PString<8>;
 
 extern const MissionRow MissionTable[MissionCount + 1];  // missions 1..6
 extern const Password PasswordTable[MissionCount + 1];
-// Each mission's 19 briefing lines (1..19), in the text font's codes: the
-// lower-case letters stand for the accented capitals.
-extern const std::string_view MissionBriefing[MissionCount + 1][BriefingLineCount + 1];
 
 // The mission whose password equals text exactly, or 0.
 uint8_t FindPassword(Password text);

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "pc/host_clock.h"
+#include "pc/language.h"
 
 #ifndef PG_VERSION
 #error "PG_VERSION comes from the project's version in CMake"
@@ -219,7 +220,11 @@ bool RecordStart(const std::string& path, std::string& error) {
   StartTicks = LastClock = MachineTicks();
   LastMouseX = LastMouseY = LastWakeNs = 0;
   Buffer.clear();
-  PutRecordHeader(Buffer, {RecordFormatVersion, PG_VERSION, Seed, StartTicks});
+  // The language follows the game's version after a space; readers that know
+  // no languages skip it with the version.
+  std::string version = PG_VERSION;
+  if (!Language().empty()) version += " " + Language();
+  PutRecordHeader(Buffer, {RecordFormatVersion, version, Seed, StartTicks});
   RunCount = 0;
   Flush();
   return Out != nullptr;
@@ -256,6 +261,9 @@ bool ReplayStartBytes(const std::string& name, std::vector<uint8_t> bytes, std::
   size_t at = 0;
   std::string what;
   if (!TakeRecordHeader(Data, Pos, header, at, what)) return fail(at, what);
+  // A recording without a language is of the game as specified.
+  const size_t space = header.version.find(' ');
+  SetLanguage(space == std::string::npos ? std::string() : header.version.substr(space + 1));
   Seed = header.seed;
   StartTicks = LastClock = header.startTicks;
   LastMouseX = LastMouseY = LastWakeNs = 0;

@@ -14,6 +14,9 @@
 // ended, on the page the run ended on, even where the program went on
 // drawing without asking anything. A recording without it (format 1, or a
 // crash) replays to its last answer.
+// The header keeps the language of the words (pc/language.h) after the
+// game's version; a replay sets it from there, none for an older recording:
+// the game as specified.
 #pragma once
 #include <cstdint>
 #include <string>

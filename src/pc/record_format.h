@@ -2,8 +2,9 @@
 // them (record.h).
 //
 // A header (magic "PGREC\r\n\x1a", format version, the game's version as a
-// length byte and text, the seed and the tick count at the start as
-// little-endian 32-bit numbers), then entries. An entry is a tag byte (kind
+// length byte and text, followed in that text by a space and the language of
+// the words when one was chosen ("1.0.0 en"), the seed and the tick count at
+// the start as little-endian 32-bit numbers), then entries. An entry is a tag byte (kind
 // in the low 3 bits, count - 1 in the high 5, 31 meaning a count of 32 + a
 // number that follows) and its numbers as LEB128; equal answers in a row are
 // one entry. What the numbers of each kind mean is the session's: the format

@@ -19,17 +19,21 @@ export function loadPuppeteer(npmDir) {
   return createRequire(path.join(path.resolve(npmDir), 'package.json'))('puppeteer-core');
 }
 
+// The browsers speak Czech (navigator.languages is cs), so that a page
+// shows the game as specified unless it is asked for another language.
 export async function launch(puppeteer, kind) {
   if (!fs.existsSync(BROWSERS[kind])) throw new Error(`${BROWSERS[kind]} is missing: install it with scripts/deps.sh`);
   if (kind === 'firefox')
     return puppeteer.launch({ browser: 'firefox', executablePath: BROWSERS.firefox, headless: true,
-      defaultViewport: DESKTOP, protocolTimeout: 120000 });
+      defaultViewport: DESKTOP, protocolTimeout: 120000, extraPrefsFirefox: { 'intl.accept_languages': 'cs' } });
   // Without the background networking flags Chromium keeps knocking on a
   // closed network.
   return puppeteer.launch({ browser: 'chrome', executablePath: BROWSERS.chromium, headless: true,
     defaultViewport: DESKTOP, protocolTimeout: 120000,
     args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-           '--disable-sync', '--no-first-run', `--window-size=${DESKTOP.width},${DESKTOP.height}`] });
+           '--disable-sync', '--no-first-run', `--window-size=${DESKTOP.width},${DESKTOP.height}`, '--lang=cs',
+           '--accept-lang=cs'],
+    env: { ...process.env, LANGUAGE: 'cs' } });
 }
 
 const TYPES = {

@@ -188,22 +188,59 @@ class Run {
 }
 
 // ---- the cases ----
-async function menuEqualsNativeSnap(t) {
+// The native runner's first menu page (with the runner's options given).
+function nativeMenu(options = []) {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'pg-snap-'));
   try {
     const script = path.join(work, 'menu.script'), snap = path.join(work, 'menu.png');
     fs.writeFileSync(script, `100 snap ${snap}\n200 close\n`);
-    execFileSync(args.runner, ['--script', script], { stdio: ['ignore', 'ignore', 'inherit'] });
+    execFileSync(args.runner, [...options, '--script', script], { stdio: ['ignore', 'ignore', 'inherit'] });
     const expected = readPng(snap);
     equal([expected.width, expected.height], [320, 200], 'the snap\'s size');
-    await t.open();
-    equal((await t.state()).state, 0, 'the state');
-    const { screen, registers } = await t.screen();
-    equal(screen.length, 64000, 'the screen memory\'s size');
-    assert(rgbOf(screen, registers).equals(expected.rgb), 'the menu differs from the native snap');
+    return expected.rgb;
   } finally {
     fs.rmSync(work, { recursive: true, force: true });
   }
+}
+
+async function showsMenu(t, expected, what) {
+  equal((await t.state()).state, 0, 'the state');
+  const { screen, registers } = await t.screen();
+  equal(screen.length, 64000, 'the screen memory\'s size');
+  assert(rgbOf(screen, registers).equals(expected), `the menu differs from the native snap ${what}`);
+}
+
+async function menuEqualsNativeSnap(t) {
+  const expected = nativeMenu();
+  await t.open();
+  await showsMenu(t, expected, 'in Czech, the browser\'s language');
+}
+
+// ?lang=en: the English menu, as the runner's --lang en. The language button
+// names Czech; a click keeps that choice and starts the page anew without
+// ?lang=, in Czech, and the button then names English.
+async function englishByQueryAndTheLanguageButton(t) {
+  const english = nativeMenu(['--lang', 'en']), czech = nativeMenu();
+  assert(!english.equals(czech), 'the runner shows the same menu in both languages');
+  await t.open('?seed=7&lang=en');
+  await showsMenu(t, english, 'in English');
+  const label = () => t.js(() => {
+    const b = document.getElementById('language');
+    return b.hidden || b.offsetParent === null ? null : b.textContent;
+  });
+  equal(await label(), 'CZ', 'the language button');
+  await t.page.click('#language');
+  await until(async () => {
+    try {
+      return await t.js(() => location.search === '?seed=7' && typeof PG !== 'undefined' && PG.test.pages() > 0);
+    } catch (_) {
+      return false;  // between the two pages
+    }
+  }, 'the language button did not start the page anew');
+  await waitForGame(t.page);
+  await showsMenu(t, czech, 'in Czech, chosen with the button');
+  equal(await t.js(() => localStorage.getItem('plantguard-language')), 'cs', 'the choice kept');
+  equal(await label(), 'EN', 'the language button after the switch');
 }
 
 // A shot at a saboteur under the pointer lowers the quota.
@@ -766,6 +803,8 @@ function onPhone(width, height) {
 
 const CASES = [
   { name: 'the first menu page equals the native snap', browsers: BOTH, run: menuEqualsNativeSnap },
+  { name: 'English by ?lang=en, Czech by the language button', browsers: BOTH,
+    run: englishByQueryAndTheLanguageButton },
   { name: 'mouse and keys: START, briefing, play, a shot, the door, Escape to the failure screen', browsers: BOTH,
     run: menuToFailureScreen },
   { name: 'a password typed on the keyboard', browsers: BOTH, run: passwordTyped },

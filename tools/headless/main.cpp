@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "bot.h"
+#include "game/editions.h"
 #include "game/program.h"
 #include "gif_clip.h"
 #include "host/common/data_search.h"
 #include "host/headless/headless.h"
+#include "pc/language.h"
 #include "pc/record.h"
 #include "script.h"
 #include "snap.h"
@@ -25,6 +27,7 @@ namespace {
 
 struct Options {
   std::string dataDir;
+  std::string lang;  // empty: the game as specified, in Czech
   std::optional<uint32_t> seed;
   std::string script;
   std::string trace;
@@ -41,7 +44,7 @@ struct Options {
 };
 
 void Usage(std::ostream& out) {
-  out << "usage: plantguard-headless [--data DIR] [--seed N] [--script FILE | --bot | --replay FILE]\n"
+  out << "usage: plantguard-headless [--data DIR] [--lang cs|en] [--seed N] [--script FILE | --bot | --replay FILE]\n"
          "                          [--record FILE] [--trace FILE] [--snap MS:FILE]... [--until MS]\n"
          "                          [--gif OUT.gif [--from MS] [--to MS] [--scale N]]\n";
 }
@@ -51,6 +54,7 @@ void Help() {
   std::cout << "\nRuns the game on a machine of its own whose clock is virtual, driven by a script, the\n"
                "built-in player or a recording. Times (MS) are virtual milliseconds since the start.\n\n"
                "  --data DIR       where images/ and fonts/ are (default: looked for as the game does)\n"
+               "  --lang cs|en     the edition's language (default: Czech; a replay takes its recording's)\n"
                "  --seed N         the random seed (default: the fixed start time of day)\n"
                "  --script FILE    scheduled input, one \"MS VERB ARGS\" a line\n"
                "  --bot            the built-in player plays the whole game\n"
@@ -92,6 +96,8 @@ bool ParseOptions(int argc, char** argv, Options& opt) {
       opt.script = v;
     } else if (arg == "--trace" && (v = value())) {
       opt.trace = v;
+    } else if (arg == "--lang" && (v = value()) && FindEdition(v) != nullptr) {
+      opt.lang = v;
     } else if (arg == "--seed" && (v = value()) && ParseNumber(v, n) && n <= 0xFFFFFFFF) {
       opt.seed = static_cast<uint32_t>(n);
     } else if (arg == "--until" && (v = value()) && ParseNumber(v, n)) {
@@ -125,8 +131,8 @@ bool ParseOptions(int argc, char** argv, Options& opt) {
     std::cerr << "plantguard-headless: --to must come after --from\n";
     return false;
   }
-  if (!opt.replay.empty() && (opt.seed || !opt.record.empty())) {
-    std::cerr << "plantguard-headless: a replay takes its seed from the recording and records nothing\n";
+  if (!opt.replay.empty() && (opt.seed || !opt.record.empty() || !opt.lang.empty())) {
+    std::cerr << "plantguard-headless: a replay takes its seed and language from the recording and records nothing\n";
     return false;
   }
   return true;
@@ -212,6 +218,7 @@ int main(int argc, char** argv) {
   config.untilNs = untilMs < 0 ? -1 : hl::MsToNs(untilMs);
   hl::Reset(config);
   ResetProgramState();
+  platform::SetLanguage(opt.lang);
   std::string error;
   if ((!opt.replay.empty() && !platform::ReplayStart(opt.replay, error)) ||
       (!opt.record.empty() && !platform::RecordStart(opt.record, error))) {

@@ -154,6 +154,8 @@ void FindGameData() {
   std::exit(2);
 }
 
+const std::string& SavedLanguage() { return Remembered.language; }
+
 void Open(std::optional<bool> fullscreen) {
   ChosenFullscreen = fullscreen;
   SettingsPath = SettingsFile(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), PrefPath);

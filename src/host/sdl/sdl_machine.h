@@ -3,6 +3,7 @@
 // monotonic clock its timer.
 #pragma once
 #include <optional>
+#include <string>
 
 namespace platform::sdl {
 
@@ -20,5 +21,8 @@ void FindGameData();
 // prints why on stderr and ends the program with exit code 1. The window's settings are written back when the program ends
 // (SettingsToKeep: the command line's choice is not kept).
 void Open(std::optional<bool> fullscreen);
+
+// The language the settings name (language = en), read by Open; empty for none.
+const std::string& SavedLanguage();
 
 }  // namespace platform::sdl

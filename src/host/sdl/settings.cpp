@@ -54,6 +54,9 @@ bool TakeLine(std::string_view line, WindowSettings& into, std::string& why) {
     into.width = n;
   } else if (key == "height" && Number(value, SettingsMinSize, SettingsMaxSize, n)) {
     into.height = n;
+  } else if (key == "language" && !value.empty() && value.size() <= 8 &&
+             value.find_first_not_of("abcdefghijklmnopqrstuvwxyz") == std::string_view::npos) {
+    into.language = value;
   } else if (key == "sound" && (value == "on" || value == "off")) {
     into.sound = value == "on";
   } else if (key == "volume" && Number(value, 0, 100, n)) {
@@ -128,6 +131,7 @@ WindowSettings StartSettings(const WindowSettings& saved, std::optional<bool> ch
 
 WindowSettings SettingsToKeep(const WindowSettings& saved, const WindowSettings& now, std::optional<bool> chosen) {
   WindowSettings keep = now;
+  keep.language = saved.language;
   if (chosen && now.fullscreen == *chosen) keep.fullscreen = saved.fullscreen;
   return keep;
 }
@@ -141,10 +145,10 @@ bool WriteSettings(const std::string& path, const WindowSettings& settings, std:
     return false;
   }
   char text[160];
-  int length = std::snprintf(text, sizeof text,
-                             "[window]\nfullscreen = %d\nwidth = %d\nheight = %d\n[sound]\nsound = %s\nvolume = %d\n",
-                             settings.fullscreen ? 1 : 0, settings.width, settings.height,
-                             settings.sound ? "on" : "off", settings.volume);
+  int length = std::snprintf(
+      text, sizeof text, "[window]\nfullscreen = %d\nwidth = %d\nheight = %d\n%s%s%s[sound]\nsound = %s\nvolume = %d\n",
+      settings.fullscreen ? 1 : 0, settings.width, settings.height, settings.language.empty() ? "" : "language = ",
+      settings.language.c_str(), settings.language.empty() ? "" : "\n", settings.sound ? "on" : "off", settings.volume);
   std::string temp = path + ".XXXXXX";
   int fd = mkstemp(temp.data());
   if (fd < 0) {

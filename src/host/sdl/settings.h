@@ -1,11 +1,13 @@
 // What the window remembers between runs: whether it was fullscreen, its
-// size as a window, and whether sound is on and how loud. Kept in a small
-// text file that a player may edit:
+// size as a window, and whether sound is on and how loud; and the words'
+// language when the player wrote one in. Kept in a small text file that a
+// player may edit:
 //
 //   [window]
 //   fullscreen = 0
 //   width = 960
 //   height = 720
+//   language = en
 //   [sound]
 //   sound = on
 //   volume = 70
@@ -24,6 +26,7 @@ struct WindowSettings {
   int width = 0, height = 0;  // 0 x 0: no size remembered, the window picks one
   bool sound = true;           // off: muted (F9)
   int volume = 70;             // 0..100
+  std::string language{};      // empty: none written (the system's is used)
   bool operator==(const WindowSettings&) const = default;
 };
 
@@ -57,7 +60,8 @@ WindowSettings StartSettings(const WindowSettings& saved, std::optional<bool> ch
 // What to keep when a run that started from StartSettings(saved, chosen) ends
 // as `now`. The command line's choice holds for that run only: a window that
 // ends fullscreen or not as chosen keeps the saved setting; one the player
-// switched away from the choice keeps the player's. The size is always now's.
+// switched away from the choice keeps the player's. The size is always now's,
+// the language always the saved one.
 WindowSettings SettingsToKeep(const WindowSettings& saved, const WindowSettings& now, std::optional<bool> chosen);
 
 // Writes `settings` to `path` as a whole or not at all: a temporary file

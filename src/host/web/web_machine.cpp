@@ -58,6 +58,9 @@ EM_JS(void, pg_page_shown, (), { PG.pageShown(); });
 EM_ASYNC_JS(void, pg_wait, (uint32_t ms), { await PG.wait(ms); });
 EM_JS(void, pg_end, (int code, const char* message), { PG.end(code, UTF8ToString(message)); });
 EM_JS(void, pg_replay_over, (const char* how), { PG.replayOver(UTF8ToString(how)); });
+EM_JS(void, pg_language_wishes, (char* out, int bytes), { stringToUTF8(PG.languageWishes(), out, bytes); });
+EM_JS(void, pg_language_shown, (const char* language, const char* languages),
+      { PG.languageShown(UTF8ToString(language), UTF8ToString(languages)); });
 
 namespace platform::web {
 
@@ -153,6 +156,16 @@ bool Open(std::string& error) {
   if (refused) return false;
   RecordGame();
   return true;
+}
+
+std::string LanguageWishes() {
+  char wishes[1024];
+  pg_language_wishes(wishes, sizeof wishes);
+  return wishes;
+}
+
+void LanguageShown(const std::string& language, const std::string& languages) {
+  pg_language_shown(language.c_str(), languages.c_str());
 }
 
 }  // namespace platform::web

@@ -22,4 +22,12 @@ namespace platform::web {
 // cannot be replayed (refused by the page, or not one this game can replay).
 bool Open(std::string& error);
 
+// The languages the page wishes its words in, most wanted first, joined by
+// commas: ?lang=, the one the player chose with the page's language button,
+// then the browser's (navigator.languages), as "en-US,en".
+std::string LanguageWishes();
+// Shows the words' language on the page's language button, which starts the
+// page anew in the next of `languages` ("cs,en").
+void LanguageShown(const std::string& language, const std::string& languages);
+
 }  // namespace platform::web

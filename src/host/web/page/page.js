@@ -4,7 +4,8 @@
 // pages it is given, and shows the program's end or its error. It saves the
 // recording of the game played as a .pgr download, and gives the machine a
 // recording to replay: one dropped or opened (kept through a reload of the
-// page, which starts it) or named by ?replay=URL.
+// page, which starts it) or named by ?replay=URL. It tells the machine the
+// languages wished for the words, and its language button switches.
 'use strict';
 
 const PG = (() => {
@@ -224,6 +225,44 @@ const PG = (() => {
            `${two(date.getHours())}${two(date.getMinutes())}${two(date.getSeconds())}`;
   }
 
+  // ---- the words' language ----
+  const LANGUAGE = 'plantguard-language';
+  const language = document.getElementById('language');
+  const LABELS = { cs: ['CZ', 'Česky'], en: ['EN', 'English'] };
+
+  // Most wanted first: ?lang=, the player's choice kept here, the browser's.
+  function languageWishes() {
+    const wishes = [new URLSearchParams(location.search).get('lang')];
+    try {
+      wishes.push(localStorage.getItem(LANGUAGE));
+    } catch (_) { /* no storage: nothing kept */ }
+    wishes.push(...(navigator.languages || [navigator.language]));
+    return wishes.filter((w) => w).join(',');
+  }
+
+  // The button names the next language; a click keeps it and starts the
+  // page anew in it (by ?lang= when nothing can be kept).
+  function languageShown(shown, languages) {
+    const all = languages.split(',');
+    const next = all[(all.indexOf(shown) + 1) % all.length];
+    const [label, name] = LABELS[next] || [next.toUpperCase(), next];
+    language.textContent = label;
+    language.title = name;
+    language.hidden = all.length < 2;
+    language.onclick = () => {
+      const url = new URL(location.href);
+      url.searchParams.delete('replay');
+      url.searchParams.delete('lang');
+      try {
+        localStorage.setItem(LANGUAGE, next);
+      } catch (_) {
+        url.searchParams.set('lang', next);
+      }
+      if (url.href === location.href) location.reload();
+      else location.assign(url.href);
+    };
+  }
+
   // A download of the recording: so far, while the game goes on; whole, once
   // it has ended.
   function saveReplay() {
@@ -339,6 +378,8 @@ const PG = (() => {
       return wanted === null ? -1 : wanted.bytes ? wanted.bytes.length : -2;
     },
     replayTaken: () => wanted,
+    languageWishes,
+    languageShown,
     replayOver(how) {
       if (ended) return;
       ended = true;
