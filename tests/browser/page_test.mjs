@@ -279,19 +279,24 @@ async function soundOfAShot(t) {
   await typePassword(t);
   for (let i = 0; i < 60 && !(await t.state()).slots.length; ++i)
     await t.pressUntil([160, 100], async () => (await t.state()).mouse[2] === 1, 'the click was not seen');
+  // The cues played last, which must hold `cues`.
+  const playedOf = async (cues) => {
+    const recent = (await sound()).recent;
+    for (const cue of cues) assert(recent.includes(cue), `no ${cue} among the cues played: ${recent}`);
+    return recent;
+  };
+  await playedOf(['button', 'key', 'mission_start']);
   await shootASaboteur(t);
-  const heard = (await sound()).played;
-  for (const cue of ['button', 'key', 'mission_start', 'shot', 'hit_saboteur'])
-    assert(heard.includes(cue), `no ${cue} among the cues played: ${heard}`);
+  const heard = await playedOf(['shot', 'hit_saboteur']);
   equal(heard.indexOf('hit_saboteur') - heard.lastIndexOf('shot', heard.indexOf('hit_saboteur')), 1,
         'the hit follows its shot');
 
   await t.page.click('#sound');
   equal(await t.js(() => [PG.test.sound().on, document.getElementById('sound').textContent]), [false, 'Sound off'],
         'the Sound button');
-  const before = (await sound()).played.length;
+  const before = (await sound()).played;
   await shootASaboteur(t);
-  equal((await sound()).played.length, before, 'cues played while muted');
+  equal((await sound()).played, before, 'cues played while muted');
 
   await t.open();
   equal(await t.js(() => [PG.test.sound().on, document.getElementById('sound').textContent]), [false, 'Sound off'],

@@ -3,10 +3,10 @@
 // machine takes from, wakes the machine's idle when one arrives, draws the
 // pages it is given, plays the game's sounds through Web Audio (muted by the
 // Sound button or F9, remembered in local storage), and shows the program's
-// end or its error. It saves the
-// recording of the game played as a .pgr download, and gives the machine a
-// recording to replay: one dropped or opened (kept through a reload of the
-// page, which starts it) or named by ?replay=URL.
+// end or its error. It saves the recording of the game played as a .pgr
+// download, and gives the machine a recording to replay: one dropped or
+// opened (kept through a reload of the page, which starts it) or named by
+// ?replay=URL.
 'use strict';
 
 const PG = (() => {
@@ -139,13 +139,13 @@ const PG = (() => {
 
   // ---- sound: one Web Audio context, which browsers start suspended until
   // a click or a key; each cue's file decoded once, each cue a new source ----
-  const SOUND = 'plantguard-sound';
+  const SOUND = 'plantguard-sound', VOLUME = 0.7;
   const soundButton = document.getElementById('sound');
   let audio = null;
   let volume = null;
   const sounds = new Map();
   let soundCount = 0;
-  const cuesPlayed = [];  // for the tests: the cues started, in order
+  const played = { count: 0, recent: [] };  // for the tests: the cues started, the last 50 by name
   let soundOn = true;
   let resuming = false;  // a click or key is waking the context: cues started now play once it runs
   try {
@@ -164,7 +164,7 @@ const PG = (() => {
     try {
       localStorage.setItem(SOUND, soundOn ? 'on' : 'off');
     } catch (_) { /* not remembered */ }
-    if (audio) volume.gain.value = soundOn ? 0.7 : 0;
+    if (audio) volume.gain.value = soundOn ? VOLUME : 0;
   }
 
   function resumeSound() {
@@ -181,7 +181,7 @@ const PG = (() => {
     if (!Context) return;
     audio = new Context();
     volume = audio.createGain();
-    volume.gain.value = soundOn ? 0.7 : 0;
+    volume.gain.value = soundOn ? VOLUME : 0;
     volume.connect(audio.destination);
     soundCount = names.length;
     for (const name of names) {
@@ -202,12 +202,13 @@ const PG = (() => {
     source.buffer = buffer;
     source.connect(volume);
     source.start();
-    cuesPlayed.push(name);
+    ++played.count;
+    played.recent = [...played.recent.slice(-49), name];
   }
 
   // ---- keys: every key reaches the game, except F11 (fullscreen) and F9
-  // (sound); the page
-  // itself scrolls or navigates only for the browser's own keys ----
+  // (sound); the page itself scrolls or navigates only for the browser's own
+  // keys ----
   function toggleFullscreen() {
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
     else document.documentElement.requestFullscreen().catch(() => {});
@@ -445,9 +446,10 @@ const PG = (() => {
       // The name of the recording being replayed, or null.
       replay: () => (wanted && wanted.bytes ? wanted.name : null),
       // Sound: on or muted, the audio context's state, the sounds decoded of
-      // those asked for, and the cues started through Web Audio.
+      // those asked for, and the cues started through Web Audio: how many,
+      // and the last 50.
       sound: () => ({ on: soundOn, state: audio && audio.state, loaded: sounds.size, of: soundCount,
-                      played: cuesPlayed.slice() }),
+                      played: played.count, recent: played.recent }),
       // The replay last offered for download: its file name, its bytes in
       // base64, and the pages shown by then.
       saved: () => saved && { name: saved.name, bytes: base64(saved.bytes), pages: saved.pages },
