@@ -316,10 +316,16 @@ async function soundOfAShot(t) {
   await typePassword(t);
   for (let i = 0; i < 60 && !(await t.state()).slots.length; ++i)
     await t.pressUntil([160, 100], async () => (await t.state()).mouse[2] === 1, 'the click was not seen');
-  // The cues played last, which must hold `cues`.
+  // The cues played last, once they hold `cues` (the street's people are
+  // there a moment before its opening sound).
   const playedOf = async (cues) => {
-    const recent = (await sound()).recent;
-    for (const cue of cues) assert(recent.includes(cue), `no ${cue} among the cues played: ${recent}`);
+    let recent = [];
+    await until(async () => {
+      recent = (await sound()).recent;
+      return cues.every((cue) => recent.includes(cue));
+    }, `not all of ${cues} among the cues played`, 10000).catch((e) => {
+      throw new Error(`${e.message}: ${recent}`);
+    });
     return recent;
   };
   await playedOf(['button', 'key', 'mission_start']);
