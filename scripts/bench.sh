@@ -9,8 +9,8 @@
 # the bytes of a first visit, the time to the first menu page on a first
 # visit and on a repeat visit with the network gone, and the renderer's CPU
 # use (bench/web_bench.mjs, about three minutes); BENCH_WEB=0 leaves it out.
-# Then the sizes of a recording of a whole bot game and of a 60-second clip
-# of its play.
+# Then the sizes of a recording of a whole bot game, of a 60-second clip of
+# its play, and of all the sounds together.
 # BENCH_RUN prefixes each benchmark command: on a busy machine, for instance,
 # BENCH_RUN="chrt -f 50" (as root) keeps other work off the measured core.
 # Usage: scripts/bench.sh [BUILD_DIR]   (default build/release)
@@ -103,8 +103,10 @@ cat "$results"/*.csv | awk -F, -v cpu="$cpu" '
   >/dev/null
 game=$(stat -c %s "$results/game.pgr")
 clip=$(stat -c %s "$results/clip.gif")
+sounds=$(cat "$build"/sounds/*.ogg | wc -c)
 echo
 echo "| Size | Bytes | Goal | Met |"
 echo "|---|---|---|---|"
 echo "| recording of a whole bot game (seed 1) | $game | < 200 KB | $( ((game < 204800)) && echo yes || echo no) |"
 echo "| GIF of 60 s of play, scale 2 | $clip | < 3 MB | $( ((clip < 3145728)) && echo yes || echo no) |"
+echo "| all the sounds together | $sounds | <= 120 KB | $( ((sounds <= 122880)) && echo yes || echo no) |"

@@ -13,6 +13,7 @@
 #include "input/keyboard.h"
 #include "pc/dac.h"
 #include "pc/pc_keys.h"
+#include "pc/sound.h"
 #include "pc/video.h"
 #include "support/game_fixtures.h"
 
@@ -114,6 +115,28 @@ TEST_F(VictoryTest, ThreeCopiesBounceFromTheirStartUntilAKey) {
   EXPECT_EQ(FindColour(DrawPage, 0).Count, 64000);
   const uint8_t* regs = platform::DacRegisters();
   EXPECT_TRUE(std::all_of(regs, regs + 768, [](uint8_t c) { return c == 0; }));
+}
+
+TEST_F(VictoryTest, TheFanfareComesWithThePictureAndAFireworkPopsAsEachCopyTurnsRight) {
+  constexpr int LoopFrames = 200;
+  std::vector<std::vector<platform::Cue>> cues;
+  RecordPages([&] {
+    cues.push_back(platform::headless::PageCues());
+    if (cues.size() == LoopFrames + 1) PressKey(platform::KeyEnter);
+  });
+  ASSERT_TRUE(Run([] { VictoryScreen(); }).exited);
+  const std::vector<Frame> frames = ExpectedFrames(LoopFrames);
+  ASSERT_EQ(cues.size(), frames.size());
+  EXPECT_EQ(cues[0], std::vector<platform::Cue>{platform::Cue::Victory});
+  int pops = 0;
+  for (size_t f = 1; f < frames.size(); ++f) {
+    std::vector<platform::Cue> want;
+    for (const Position& p : frames[f])
+      if (p.x == 59) want.push_back(platform::Cue::Firework);
+    pops += static_cast<int>(want.size());
+    EXPECT_EQ(cues[f], want) << "page " << f;
+  }
+  EXPECT_EQ(pops, 9) << "each copy turns at the right three times in 200 frames";
 }
 
 TEST_F(VictoryTest, TheScreenStartsBlackAndFadesInTheVictoryColours) {

@@ -172,7 +172,7 @@ TEST(SdlTextCodes, WhatThePcCannotTypeIsStillAKey) {
   EXPECT_EQ(TextCodes(""), std::vector<uint16_t>{});
 }
 
-TEST(SdlHotkeys, AltEnterAndF12AreTheWindowsOwn) {
+TEST(SdlHotkeys, AltEnterF12AndF9AreTheWindowsOwn) {
   struct Case {
     SDL_Keycode key;
     uint16_t mod;
@@ -183,7 +183,8 @@ TEST(SdlHotkeys, AltEnterAndF12AreTheWindowsOwn) {
       {SDLK_RETURN, KMOD_LALT, Hotkey::ToggleFullscreen}, {SDLK_RETURN, KMOD_RALT, Hotkey::ToggleFullscreen},
       {SDLK_KP_ENTER, KMOD_LALT, Hotkey::ToggleFullscreen}, {SDLK_RETURN, KMOD_NONE, Hotkey::None},
       {SDLK_RETURN, KMOD_LCTRL, Hotkey::None},             {SDLK_a, KMOD_LALT, Hotkey::None},
-      {SDLK_F11, KMOD_NONE, Hotkey::None},
+      {SDLK_F11, KMOD_NONE, Hotkey::None},                 {SDLK_F9, KMOD_NONE, Hotkey::ToggleSound},
+      {SDLK_F9, KMOD_LCTRL, Hotkey::ToggleSound},          {SDLK_F10, KMOD_NONE, Hotkey::None},
   };
   for (const Case& c : cases)
     EXPECT_EQ(HotkeyOf(c.key, c.mod), c.hotkey) << SDL_GetKeyName(c.key) << " mod " << c.mod;

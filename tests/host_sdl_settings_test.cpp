@@ -85,13 +85,14 @@ TEST(SdlSettings, WrittenAndReadBack) {
   TempDir dir;
   const std::string path = dir.File("config/plantguard/settings.ini");  // the folders are made
   std::string why;
-  for (WindowSettings written : {WindowSettings{true, 1280, 960}, WindowSettings{false, 320, 16384}}) {
+  for (WindowSettings written :
+       {WindowSettings{true, 1280, 960, true, 100}, WindowSettings{false, 320, 16384, false, 0}}) {
     ASSERT_TRUE(WriteSettings(path, written, why)) << why;
     WindowSettings read;
     EXPECT_EQ(ReadSettings(path, read, why), SettingsRead::Read) << why << "\n" << ReadText(path);
     EXPECT_EQ(read, written);
   }
-  EXPECT_EQ(ReadText(path), "[window]\nfullscreen = 0\nwidth = 320\nheight = 16384\n");
+  EXPECT_EQ(ReadText(path), "[window]\nfullscreen = 0\nwidth = 320\nheight = 16384\n[sound]\nsound = off\nvolume = 0\n");
   // Written through a temporary file beside it: none is left over.
   int entries = 0;
   for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path())) entries += entry.exists();
@@ -104,7 +105,10 @@ TEST(SdlSettings, EditedByHandIsRead) {
   WindowSettings s;
   std::string why;
   EXPECT_EQ(ReadSettings(dir.File("settings.ini"), s, why), SettingsRead::Read) << why;
-  EXPECT_EQ(s, (WindowSettings{false, 800, 600}));
+  EXPECT_EQ(s, (WindowSettings{false, 800, 600})) << "sound on at the moderate volume when the file says nothing";
+  WriteText(dir.File("settings.ini"), "[sound]\nvolume=35\nsound = off\n");
+  EXPECT_EQ(ReadSettings(dir.File("settings.ini"), s, why), SettingsRead::Read) << why;
+  EXPECT_EQ(s, (WindowSettings{false, 0, 0, false, 35}));
 }
 
 // A language the player wrote in is read, written back with the window's
@@ -118,9 +122,10 @@ TEST(SdlSettings, TheLanguageIsKeptAsThePlayerWroteIt) {
   ASSERT_EQ(ReadSettings(path, saved, why), SettingsRead::Read) << why;
   EXPECT_EQ(saved.language, "en");
   const WindowSettings kept = SettingsToKeep(saved, WindowSettings{true, 800, 600}, std::nullopt);
-  EXPECT_EQ(kept, (WindowSettings{true, 800, 600, "en"}));
+  EXPECT_EQ(kept, (WindowSettings{.fullscreen = true, .width = 800, .height = 600, .language = "en"}));
   ASSERT_TRUE(WriteSettings(path, kept, why)) << why;
-  EXPECT_EQ(ReadText(path), "[window]\nfullscreen = 1\nwidth = 800\nheight = 600\nlanguage = en\n");
+  EXPECT_EQ(ReadText(path),
+            "[window]\nfullscreen = 1\nwidth = 800\nheight = 600\nlanguage = en\n[sound]\nsound = on\nvolume = 70\n");
   for (const char* bad : {"language = EN\n", "language = \n", "language = english-uk\n"}) {
     WriteText(path, bad);
     EXPECT_EQ(ReadSettings(path, saved, why), SettingsRead::Damaged) << bad;
@@ -135,7 +140,9 @@ TEST(SdlSettings, DamagedFileIgnored) {
   };
   const Case cases[] = {
       {"not key = value", "[window]\nfullscreen\n", "is not key = value"},
-      {"unknown key", "volume = 3\n", "bad setting"},
+      {"unknown key", "loudness = 3\n", "bad setting"},
+      {"sound neither on nor off", "sound = 1\n", "bad setting"},
+      {"volume over 100", "volume = 101\n", "bad setting"},
       {"fullscreen not 0 or 1", "fullscreen = yes\n", "bad setting"},
       {"width too small", "width = 319\nheight = 240\n", "bad setting"},
       {"height too large", "width = 640\nheight = 16385\n", "bad setting"},

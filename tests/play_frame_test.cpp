@@ -8,6 +8,7 @@
 #include "input/delay.h"
 #include "input/number_text.h"
 #include "pc/random.h"
+#include "pc/sound.h"
 #include "play/crowd.h"
 #include "play/frame.h"
 #include "play/popups.h"
@@ -24,7 +25,14 @@ class FrameTest : public GameTest {
     GameTest::SetUp();
     StartScreenAndAssets();
     PrepareMission(1000, 20, 1, {Child});
+    platform::headless::OnPageShown([this] {
+      cues.clear();
+      for (platform::Cue cue : platform::headless::PageCues())
+        cues += (cues.empty() ? "" : " ") + std::string(platform::CueName(cue));
+    });
   }
+  // The names of the cues that the last frame started, in order.
+  std::string cues;
   // One frame with the pointer and the buttons as given, and its wait as the
   // run loop has it (the driver holds a press until the next tick); the shown
   // page.
@@ -47,10 +55,12 @@ TEST_F(FrameTest, ShootingEachKind) {
     PersonKind kind;
     int timeChange, targetChange;
     const char* popup;
+    const char* cues;
   };
   const Case cases[] = {
-      {Child, -250, 0, "- 250"},      {Saboteur, 0, -1, "SUPER"},     {Woman, -250, 0, "- 250"},
-      {Scientist, -500, 0, "- 500"},  {Technician, -500, 0, "- 500"}, {Raider, 0, -1, "SUPER"},
+      {Child, -250, 0, "- 250", "shot hit_innocent"},     {Saboteur, 0, -1, "SUPER", "shot hit_saboteur"},
+      {Woman, -250, 0, "- 250", "shot hit_innocent"},     {Scientist, -500, 0, "- 500", "shot hit_staff"},
+      {Technician, -500, 0, "- 500", "shot hit_staff"},   {Raider, 0, -1, "SUPER", "shot hit_raider"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int{c.kind});
@@ -65,6 +75,7 @@ TEST_F(FrameTest, ShootingEachKind) {
     EXPECT_EQ(ScorePopup[1].Active, 1);
     EXPECT_EQ(ScorePopup[1].X, 100) << "the pop-up starts at the person, not at the pointer";
     EXPECT_EQ(PopupText(1), c.popup);
+    EXPECT_EQ(cues, c.cues);
     EXPECT_EQ(BurstX, 110);
     EXPECT_EQ(BurstY, 140);
     EXPECT_EQ(BurstFrame, 2) << "frame 1 of the burst is already drawn";
@@ -88,14 +99,27 @@ TEST_F(FrameTest, TheDoorZoneWithTheDoorClosedHalfOpenAndOpen) {
     bool removed;
     int timeChange;
     const char* popup;
+    const char* cues;  // the door's own: opening when half open
   };
   const Case cases[] = {
-      {Child, Closed, false, 0, ""},          {Child, Half, false, 0, ""},          {Child, Open, false, 0, ""},
-      {Woman, Closed, false, 0, ""},          {Woman, Half, false, 0, ""},          {Woman, Open, false, 0, ""},
-      {Scientist, Closed, false, 0, ""},      {Scientist, Half, false, 0, ""},      {Scientist, Open, true, 50, "+ 50"},
-      {Technician, Closed, false, 0, ""},     {Technician, Half, false, 0, ""},     {Technician, Open, true, 50, "+ 50"},
-      {Saboteur, Closed, true, -500, "- 500"}, {Saboteur, Half, true, -500, "- 500"}, {Saboteur, Open, true, -750, "- 750"},
-      {Raider, Closed, true, -500, "- 500"},  {Raider, Half, true, -500, "- 500"},  {Raider, Open, true, -750, "- 750"},
+      {Child, Closed, false, 0, "", ""},
+      {Child, Half, false, 0, "", "door_open"},
+      {Child, Open, false, 0, "", ""},
+      {Woman, Closed, false, 0, "", ""},
+      {Woman, Half, false, 0, "", "door_open"},
+      {Woman, Open, false, 0, "", ""},
+      {Scientist, Closed, false, 0, "", ""},
+      {Scientist, Half, false, 0, "", "door_open"},
+      {Scientist, Open, true, 50, "+ 50", "walk_in"},
+      {Technician, Closed, false, 0, "", ""},
+      {Technician, Half, false, 0, "", "door_open"},
+      {Technician, Open, true, 50, "+ 50", "walk_in"},
+      {Saboteur, Closed, true, -500, "- 500", "alarm"},
+      {Saboteur, Half, true, -500, "- 500", "door_open alarm"},
+      {Saboteur, Open, true, -750, "- 750", "alarm_open"},
+      {Raider, Closed, true, -500, "- 500", "alarm"},
+      {Raider, Half, true, -500, "- 500", "door_open alarm"},
+      {Raider, Open, true, -750, "- 750", "alarm_open"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << int{c.kind} << " door " << c.door);
@@ -112,6 +136,7 @@ TEST_F(FrameTest, TheDoorZoneWithTheDoorClosedHalfOpenAndOpen) {
     EXPECT_EQ(CrowdSlot[1].X, 135);
     EXPECT_EQ(TimeLeft, 1000 + c.timeChange - 1);
     EXPECT_EQ(TargetsLeft, 20) << "only a shot takes from the quota";
+    EXPECT_EQ(cues, c.cues);
     EXPECT_EQ(ScorePopup[1].Active, c.removed ? 1 : 0);
     if (c.removed) {
       EXPECT_EQ(PopupText(1), c.popup);
@@ -140,11 +165,14 @@ TEST_F(FrameTest, TheDoorOpensOneStepPerFrameAndClosesAtOnce) {
     uint16_t buttons;
     uint8_t state;
     uint8_t colour;  // the frame drawn at 135, 121, or 0 for none
-  } steps[] = {{2, 1, fixture::Door1}, {2, 2, fixture::Door2}, {3, 2, fixture::Door2}, {0, 0, 0},
-               {1, 0, 0},             {3, 1, fixture::Door1}, {2, 2, fixture::Door2}, {1, 0, 0}};
+    const char* cues;
+  } steps[] = {{2, 1, fixture::Door1, "door_open"}, {2, 2, fixture::Door2, ""}, {3, 2, fixture::Door2, ""},
+               {0, 0, 0, "door_close"},             {1, 0, 0, ""},            {3, 1, fixture::Door1, "door_open"},
+               {2, 2, fixture::Door2, ""},          {1, 0, 0, "door_close"}};
   for (const auto& s : steps) {
     const std::vector<uint8_t> page = Frame(250, 50, s.buttons);
     EXPECT_EQ(DoorState, s.state);
+    EXPECT_EQ(cues, s.cues) << "the door's sounds come as it starts to open and as it shuts";
     // The half-open frame's last column is the open frame's first on the sheet.
     const Box half = FindColour(page, fixture::Door1), open = FindColour(page, fixture::Door2);
     if (s.colour == fixture::Door1) {
@@ -212,6 +240,24 @@ TEST_F(FrameTest, TheHitBoxIsTheSpritesColumnsAndRows123To167Exclusive) {
     PlacePerson(1, Saboteur, 100, 2);
     Frame(c.x, c.y, 1);
     EXPECT_EQ(TargetsLeft == 19, c.hit) << c.x << "," << c.y;
+    EXPECT_EQ(cues, c.hit ? "shot hit_saboteur" : "shot") << "a miss sounds too, at " << c.x << "," << c.y;
+  }
+}
+
+TEST_F(FrameTest, TheClocksLastSecondsTick) {
+  SlotCount = 0;
+  struct Case {
+    int before;
+    bool tick;
+  };
+  // The clock counts frames, about eighteen a second: a tick every twenty
+  // of the last hundred.
+  const Case cases[] = {{102, false}, {101, true}, {100, false}, {81, true},  {61, true}, {41, true},
+                        {21, true},   {22, false}, {91, false},   {2, false}, {1, false},  {121, false}, {-5, false}};
+  for (const Case& c : cases) {
+    TimeLeft = static_cast<int16_t>(c.before);
+    Frame(250, 50, 0);
+    EXPECT_EQ(cues, c.tick ? "tick" : "") << "from " << c.before;
   }
 }
 

@@ -10,7 +10,9 @@
 // --fullscreen and --window override for one run only. The system's language
 // (LANG) chooses the menu's words. A short game played
 // with xdotool while recording replays, headless and in the window, to the
-// very pictures the window showed.
+// very pictures the window showed. Sound goes to SDL's dummy driver, or to
+// its disk driver's file where a case listens: silence while the menu waits,
+// sound after START and after a shot; F9 mutes and the settings keep it.
 // Every wait is on what the window shows (F12's pictures), its title or the
 // game's exit, with a generous limit; the pictures expected come from the
 // game itself on the headless machine.
@@ -31,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -307,6 +310,8 @@ class SdlSmoke : public testing::Test {
         unsetenv(name);
       setenv("LANG", lang_.c_str(), 1);
       if (!withDisplay) unsetenv("DISPLAY");
+      setenv("SDL_AUDIODRIVER", audioDriver_.c_str(), 1);
+      setenv("SDL_DISKAUDIOFILE", Audio().c_str(), 1);
       if (!freopen((dir_ / "stderr").c_str(), "w", stderr)) _exit(126);
       if (chdir(Work().c_str()) == 0) execv(game.c_str(), argv.data());
       _exit(127);
@@ -410,6 +415,68 @@ class SdlSmoke : public testing::Test {
   fs::path Home() const { return dir_ / "home"; }
   fs::path Work() const { return dir_ / "work"; }
   fs::path SettingsFile() const { return Home() / ".config/plantguard/settings.ini"; }
+  // What the disk driver plays into: 16-bit stereo at 44100 Hz.
+  fs::path Audio() const { return dir_ / "audio.raw"; }
+  static constexpr size_t AudioBytesPerSecond = 44100 * 2 * 2;
+  size_t AudioSize() const {
+    std::error_code error;
+    const auto size = fs::file_size(Audio(), error);
+    return error ? 0 : static_cast<size_t>(size);
+  }
+  // Waits until the game has played `seconds` of audio after byte `from`, for
+  // up to 60 s; whether any of it is sound (not all zeros), and the offset
+  // of the first sound, or of the end when all was silent.
+  bool SoundAfter(size_t from, double seconds, size_t& at) {
+    const size_t until = from + static_cast<size_t>(seconds * AudioBytesPerSecond) / 4 * 4;
+    for (auto end = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < end;) {
+      std::ifstream in(Audio(), std::ios::binary);
+      in.seekg(static_cast<std::streamoff>(from));
+      std::string bytes(until - from, '\0');
+      in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      const size_t got = static_cast<size_t>(in.gcount());
+      const size_t first = bytes.find_first_not_of('\0');
+      if (first != std::string::npos && first < got) {
+        at = from + first;
+        return true;
+      }
+      if (got == bytes.size()) {
+        at = until;
+        return false;
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+    ADD_FAILURE() << "the game played no more than " << AudioSize() << " bytes of audio";
+    at = AudioSize();
+    return false;
+  }
+  // Waits until the game has played `seconds` of silence after byte `from`,
+  // for up to 60 s; the offset where that silence ends.
+  size_t SilenceAfter(size_t from, double seconds) {
+    const size_t run = static_cast<size_t>(seconds * AudioBytesPerSecond) / 4 * 4;
+    for (auto end = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < end;) {
+      std::ifstream in(Audio(), std::ios::binary);
+      in.seekg(static_cast<std::streamoff>(from));
+      const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+      size_t quiet = 0;
+      for (size_t i = 0; i < bytes.size(); ++i) {
+        quiet = bytes[i] == 0 ? quiet + 1 : 0;
+        if (quiet >= run) return from + i + 1;
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+    ADD_FAILURE() << "no " << seconds << " s of silence after byte " << from;
+    return AudioSize();
+  }
+  // The title, waited for until it starts with `wanted`, for up to 20 s.
+  std::string TitleStarting(const std::string& wanted) {
+    std::string title;
+    for (auto end = std::chrono::steady_clock::now() + 20s;
+         title.rfind(wanted, 0) != 0 && std::chrono::steady_clock::now() < end;) {
+      std::this_thread::sleep_for(20ms);
+      title = Title();
+    }
+    return title;
+  }
   static std::string Text(const fs::path& file) {
     std::ifstream in(file);
     std::stringstream text;
@@ -440,6 +507,7 @@ class SdlSmoke : public testing::Test {
   int windowWidth_ = 0, windowHeight_ = 0;
   platform::Rect picture_{};
   std::string lastSaved_;  // the title of the last shot
+  std::string audioDriver_ = "dummy";
   std::string lang_ = "cs_CZ.UTF-8";  // the system's language for the game: the Czech pictures expected
 };
 
@@ -457,7 +525,8 @@ TEST_F(SdlSmoke, FirstScreenSavedWithF12AndTheWindowCloses) {
   EXPECT_TRUE(fs::is_empty(Work())) << "nothing is written where the game was started";
 
   EXPECT_EQ(Close(), 0) << Stderr();
-  EXPECT_EQ(Text(SettingsFile()), "[window]\nfullscreen = 0\nwidth = 960\nheight = 720\n");
+  EXPECT_EQ(Text(SettingsFile()),
+            "[window]\nfullscreen = 0\nwidth = 960\nheight = 720\n[sound]\nsound = on\nvolume = 70\n");
 }
 
 // A player whose system speaks English meets the English menu, and one whose
@@ -669,6 +738,50 @@ TEST_F(SdlSmoke, AGameRecordedInTheWindowReplaysToTheSamePictures) {
   EXPECT_TRUE(PageOfShot(shot) == replay.last) << "the window's replay ends on another picture";
   Keys("Escape");
   EXPECT_EQ(WaitExit(30s), 0);
+}
+
+// Sound. With no audio device the game plays, silent, and says so in one
+// line; F9 still mutes, says so in the title, and the settings keep it. On
+// SDL's disk driver, once unmuted, the menu is silent while it waits
+// untouched; a click on START sounds, and so does a shot in play (a miss in
+// the sky), once mission 1's opening call has died away.
+TEST_F(SdlSmoke, SilentMenuThenStartAndAShotSound) {
+  audioDriver_ = "no-such-driver";
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ShotShowing(menu_, "the menu");
+  Keys("F9");
+  EXPECT_EQ(TitleStarting("Plant Guard: Sound off"), "Plant Guard: Sound off\n");
+  EXPECT_EQ(TitleStarting("Plant Guard\n"), "Plant Guard\n") << "the notice goes after three seconds";
+  ASSERT_EQ(Close(), 0) << Stderr();
+  const std::string said = Stderr();
+  const size_t line = said.find("Plant Guard: no sound: ");
+  EXPECT_NE(line, std::string::npos) << said;
+  EXPECT_EQ(said.find("sound", line + 20), std::string::npos) << "one line on sound: " << said;
+  EXPECT_NE(Text(SettingsFile()).find("sound = off\n"), std::string::npos) << Text(SettingsFile());
+
+  audioDriver_ = "disk";
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ShotShowing(menu_, "the menu");
+  Keys("F9");
+  EXPECT_EQ(TitleStarting("Plant Guard: Sound on"), "Plant Guard: Sound on\n");
+  size_t at = 0;
+  EXPECT_FALSE(SoundAfter(0, 1.0, at)) << "a sound at byte " << at << " while the menu waits";
+  size_t from = AudioSize();
+  Click(StartX, StartY);
+  EXPECT_TRUE(SoundAfter(from, 2.0, at)) << "START pressed in silence";
+  const std::vector<uint32_t> briefing = ExpectedBriefing(gameDir_);
+  ShotShowing(briefing, "the briefing's first line", 0, 20);
+  Keys("space");
+  ShotShowing(briefing, "mission 1's briefing");
+  Click(SkyX, SkyY);
+  // The opening call sounds, then dies away.
+  EXPECT_TRUE(SoundAfter(AudioSize(), 3.0, at)) << "mission 1 started in silence";
+  SilenceAfter(at, 0.25);
+  from = AudioSize();
+  Click(SkyX, 150);
+  EXPECT_TRUE(SoundAfter(from, 1.0, at)) << "a shot in silence";
+  EXPECT_EQ(Close(), 0) << Stderr();
+  EXPECT_NE(Text(SettingsFile()).find("sound = on\n"), std::string::npos) << Text(SettingsFile());
 }
 
 }  // namespace

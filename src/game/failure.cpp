@@ -11,6 +11,7 @@
 #include "input/mouse.h"
 #include "input/number_text.h"
 #include "pc/random.h"
+#include "pc/sound.h"
 #include "play/frame.h"
 
 Sprite ScreenCapture;
@@ -56,6 +57,7 @@ bool OnRetryButton() { return MouseX() >= 204 && MouseX() <= 292 && MouseY() >= 
 
 void FailureScreen() {
   CaptureSprite(ScreenCapture, 0, 0, 319, 199);
+  platform::PlayCue(platform::Cue::Failure);
   for (int i = 0; i < ShakeSteps; ++i) {
     UsePage(2);
     ClearPage(0);
@@ -93,12 +95,18 @@ void FailureScreen() {
     DrawSprite(FailurePicture, 0, 0);
     if (OnMenuButton()) {
       DrawSprite(MenuButtonLit, 24, 82);
-      if (MouseButtons() == 1) ScreenState = 0;
+      if (MouseButtons() == 1) {
+        platform::PlayCue(platform::Cue::Button);
+        ScreenState = 0;
+      }
     }
     // Resting on the retry button is enough to skip the next briefing.
     if (OnRetryButton()) {
       DrawSprite(RetryButtonLit, 204, 82);
-      if (MouseButtons() == 1) ScreenState = mission;
+      if (MouseButtons() == 1) {
+        platform::PlayCue(platform::Cue::Button);
+        ScreenState = mission;
+      }
       SkipBriefing = 1;
     }
     DrawLetters();

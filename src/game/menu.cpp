@@ -12,6 +12,7 @@
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "pc/process.h"
+#include "pc/sound.h"
 #include "play/run_mission.h"
 
 Password TypedPassword;
@@ -65,6 +66,7 @@ void PasswordEntry() {
     key = TakeKey();
     if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 'a' + 'A');
     LastKey = key;
+    platform::PlayCue(platform::Cue::Key);
     if (key >= 'A' && key <= 'Z') TypedPassword.Append(static_cast<char>(key));
     if (key == Backspace) TypedPassword.DropLast();
     UsePage(2);
@@ -102,17 +104,24 @@ void RunMenu() {
     if (UnderPointer(StartButton)) {
       DrawPackedClipped(MenuHighlight, StartButton.HighlightX, StartButton.HighlightY);
       if (MouseButtons() == 1) {
+        platform::PlayCue(platform::Cue::Button);
         FadeOutMenu();
         ScreenState = 1;
       }
     }
     if (UnderPointer(ExitButton)) {
       DrawPackedClipped(MenuHighlight, ExitButton.HighlightX, ExitButton.HighlightY);
-      if (MouseButtons() == 1) ExitSequence();
+      if (MouseButtons() == 1) {
+        platform::PlayCue(platform::Cue::Button);
+        ExitSequence();
+      }
     }
     if (UnderPointer(PasswordButton)) {
       DrawPackedClipped(MenuHighlight, PasswordButton.HighlightX, PasswordButton.HighlightY);
-      if (MouseButtons() == 1) PasswordEntry();
+      if (MouseButtons() == 1) {
+        platform::PlayCue(platform::Cue::Button);
+        PasswordEntry();
+      }
     }
     DrawPackedClipped(MenuCursor, static_cast<int16_t>(MouseX()), static_cast<int16_t>(MouseY()));
     ShowPage();

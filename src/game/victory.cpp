@@ -8,6 +8,7 @@
 #include "gfx/sprite.h"
 #include "input/delay.h"
 #include "input/keyboard.h"
+#include "pc/sound.h"
 
 BouncerRecord Bouncer[4];
 
@@ -29,6 +30,8 @@ void ClearBothPages() {
 
 // Drawn where it turns, so it moves away from the bound in the next frame.
 void Bounce(BouncerRecord& b) {
+  // A firework pops each time a copy turns at the right.
+  if (b.X >= 58) platform::PlayCue(platform::Cue::Firework);
   if (b.X >= 58) b.DX = -2;
   if (b.X <= -2) b.DX = 2;
   if (b.Y >= 160) b.DY = -1;
@@ -52,6 +55,7 @@ void VictoryScreen() {
   Bouncer[2] = {7, 7, 2, 1};
   Bouncer[3] = {9, 9, 2, 1};
   for (int i = 1; i <= 3; ++i) DrawPackedClipped(VictorySprite, Bouncer[i].X, Bouncer[i].Y);
+  platform::PlayCue(platform::Cue::Victory);
   ShowPage();
   Fade(VictoryPalette, 0, 60, 3);
   FlushKeyboard();

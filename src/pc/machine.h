@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "pc/sound.h"
+
 namespace platform {
 
 // Why the program is idling: it read the clock and saw no change, it polled the
@@ -46,6 +48,9 @@ void MachineWaitUntil(int64_t ns);
 // the machine's time: the machine calls MachineReplayEnded once its time
 // reaches ns, whatever the program is doing then. Does not pump.
 void MachineReplayEndsAt(int64_t ns);
+// Starts the cue's sound, over any still playing; silent when the host has
+// no sound or the player muted it. Does not pump.
+void MachinePlayCue(Cue cue);
 // Ends the program: code 0 for a normal end, otherwise a run-time error whose
 // message is given. Does not pump.
 [[noreturn]] void MachineExit(int code, const std::string& message);

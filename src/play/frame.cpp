@@ -7,6 +7,7 @@
 #include "gfx/sprite.h"
 #include "input/mouse.h"
 #include "input/number_text.h"
+#include "pc/sound.h"
 #include "play/crowd.h"
 #include "play/popups.h"
 
@@ -25,9 +26,11 @@ void AddTime(int delta) { TimeLeft = static_cast<int16_t>(TimeLeft + delta); }
 void DoorStep() {
   const uint16_t buttons = MouseButtons();
   if (buttons == 2 || buttons == 3) {
+    if (DoorState == 0) platform::PlayCue(platform::Cue::DoorOpen);
     if (DoorState == 0 || DoorState == 1) ++DoorState;
     DrawSprite(DoorFrames[DoorState], DoorX, DoorY);
   } else {
+    if (DoorState != 0) platform::PlayCue(platform::Cue::DoorClose);
     DoorState = 0;
   }
 }
@@ -42,16 +45,19 @@ void Hit(PersonSlot& person) {
   switch (person.Kind) {
     case Saboteur:
     case Raider:
+      platform::PlayCue(person.Kind == Saboteur ? platform::Cue::HitSaboteur : platform::Cue::HitRaider);
       --TargetsLeft;
       StartPopup(person.X, 0);
       break;
     case Child:
     case Woman:
+      platform::PlayCue(platform::Cue::HitInnocent);
       AddTime(-250);
       StartPopup(person.X, -250);
       break;
     case Scientist:
     case Technician:
+      platform::PlayCue(platform::Cue::HitStaff);
       AddTime(-500);
       StartPopup(person.X, -500);
       break;
@@ -67,6 +73,7 @@ void Hit(PersonSlot& person) {
 void ShotStep() {
   const uint16_t buttons = MouseButtons();
   if (!((buttons == 1 || buttons == 3) && (PrevButtons == 0 || PrevButtons == 2) && SlotCount >= 1)) return;
+  platform::PlayCue(platform::Cue::Shot);
   for (int slot = SlotCount; slot >= 1; --slot) {
     PersonSlot& person = CrowdSlot[slot];
     if (person.Active == 1 && UnderPointer(person)) {
@@ -80,11 +87,13 @@ void DoorZone(PersonSlot& person) {
   const bool inZone = person.X >= DoorZoneLeft && person.X + DoorZoneWidth <= DoorZoneRight;
   if ((person.Kind == Scientist || person.Kind == Technician) && inZone && DoorState == 2) {
     person.Active = 0;
+    platform::PlayCue(platform::Cue::WalkIn);
     StartPopup(person.X, 50);
     AddTime(50);
   }
   if ((person.Kind == Saboteur || person.Kind == Raider) && inZone) {
     person.Active = 0;
+    platform::PlayCue(DoorState == 2 ? platform::Cue::AlarmOpen : platform::Cue::Alarm);
     const int16_t cost = DoorState == 2 ? -750 : -500;
     StartPopup(person.X, cost);
     AddTime(cost);
@@ -116,6 +125,8 @@ void BurstStep() {
 
 void TickClock() {
   AddTime(-1);
+  // The last five seconds or so, one tick each.
+  if (TimeLeft > 0 && TimeLeft <= 100 && TimeLeft % 20 == 0) platform::PlayCue(platform::Cue::Tick);
   DrawText(ClockX, CounterY, CounterColour, NumberText(TimeLeft), 1);
 }
 

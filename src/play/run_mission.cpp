@@ -8,6 +8,7 @@
 #include "input/delay.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
+#include "pc/sound.h"
 #include "play/frame.h"
 
 uint8_t LastKey;
@@ -23,6 +24,7 @@ bool IsPauseKey(uint8_t key) { return key == 'P' || key == 'p'; }
 // Blinks the sign over the last frame, straight on the screen, until P. Keys
 // other than P are swallowed, Escape included.
 void Pause() {
+  platform::PlayCue(platform::Cue::Pause);
   UsePage(1);
   CaptureSprite(PauseBackup, PauseX, PauseY, 226, 113);
   const uint16_t x = MouseX();
@@ -35,6 +37,7 @@ void Pause() {
     WaitHundredths(60);
     if (IsPauseKey(KeyIfPressed())) break;
   }
+  platform::PlayCue(platform::Cue::Resume);
   MouseMoveTo(x, y);
   FreeSprite(PauseBackup);
 }
@@ -52,6 +55,7 @@ uint8_t RunMission() {
   // Only turns the colours black before the street is shown.
   for (int level = 60; level >= 0; level -= 6) FadePalette(static_cast<uint8_t>(level), MissionPalette);
   ShowPage();
+  platform::PlayCue(platform::Cue::MissionStart);
   for (int level = 0; level <= 60; level += 3) {
     FadePalette(static_cast<uint8_t>(level), MissionPalette);
     WaitHundredths(5);

@@ -27,18 +27,20 @@ export async function launch(puppeteer, kind) {
     return puppeteer.launch({ browser: 'firefox', executablePath: BROWSERS.firefox, headless: true,
       defaultViewport: DESKTOP, protocolTimeout: 120000, extraPrefsFirefox: { 'intl.accept_languages': 'cs' } });
   // Without the background networking flags Chromium keeps knocking on a
-  // closed network.
+  // closed network. Sound may start without a click, as the sound case
+  // needs to hear the page before it is touched.
   return puppeteer.launch({ browser: 'chrome', executablePath: BROWSERS.chromium, headless: true,
     defaultViewport: DESKTOP, protocolTimeout: 120000,
     args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-           '--disable-sync', '--no-first-run', `--window-size=${DESKTOP.width},${DESKTOP.height}`, '--lang=cs',
-           '--accept-lang=cs'],
+           '--disable-sync', '--no-first-run', '--autoplay-policy=no-user-gesture-required',
+           `--window-size=${DESKTOP.width},${DESKTOP.height}`, '--lang=cs', '--accept-lang=cs'],
     env: { ...process.env, LANGUAGE: 'cs' } });
 }
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
+  '.ogg': 'audio/ogg',
 };
 
 // Serves root on 127.0.0.1 as a plain static server does (Last-Modified

@@ -302,8 +302,52 @@ async function menuToFailureScreen(t) {
   for (const [code, prevented] of await t.js(() => pgSeen.keys)) assert(prevented, `${code} reached the browser`);
 }
 
+// Sound through Web Audio, autoplay allowed: every cue's file decoded; the
+// menu's button, the keys typed and the mission's start sound, and a shot
+// starts its cue and the hit its own. The Sound button mutes: the next shot
+// starts nothing, and a reload keeps the choice; F9 unmutes.
+async function soundOfAShot(t) {
+  const sound = () => t.js(() => PG.test.sound());
+  await t.open();
+  await until(async () => {
+    const s = await sound();
+    return s.of > 0 && s.loaded === s.of && s.state === 'running';
+  }, 'the sounds were not all decoded in a running audio context');
+  await typePassword(t);
+  for (let i = 0; i < 60 && !(await t.state()).slots.length; ++i)
+    await t.pressUntil([160, 100], async () => (await t.state()).mouse[2] === 1, 'the click was not seen');
+  // The cues played last, which must hold `cues`.
+  const playedOf = async (cues) => {
+    const recent = (await sound()).recent;
+    for (const cue of cues) assert(recent.includes(cue), `no ${cue} among the cues played: ${recent}`);
+    return recent;
+  };
+  await playedOf(['button', 'key', 'mission_start']);
+  await shootASaboteur(t);
+  const heard = await playedOf(['shot', 'hit_saboteur']);
+  equal(heard.indexOf('hit_saboteur') - heard.lastIndexOf('shot', heard.indexOf('hit_saboteur')), 1,
+        'the hit follows its shot');
+
+  await t.page.click('#sound');
+  equal(await t.js(() => [PG.test.sound().on, document.getElementById('sound').textContent]), [false, 'Sound off'],
+        'the Sound button');
+  const before = (await sound()).played;
+  await shootASaboteur(t);
+  equal((await sound()).played, before, 'cues played while muted');
+
+  await t.open();
+  equal(await t.js(() => [PG.test.sound().on, document.getElementById('sound').textContent]), [false, 'Sound off'],
+        'the choice after a reload');
+  await t.page.keyboard.press('F9');
+  equal(await t.js(() => [PG.test.sound().on, localStorage.getItem('plantguard-sound')]), [true, 'on'], 'F9');
+}
+
 async function passwordTyped(t) {
   await t.open();
+  await typePassword(t);
+}
+
+async function typePassword(t) {
   const menu = await t.screenText();
   await t.pressUntil(HESLO, async () => (await t.screenText()) !== menu, 'HESLO did not ask for the password');
   await t.page.keyboard.type('farsteig');
@@ -811,6 +855,8 @@ const CASES = [
   { name: 'a password in capitals typed with Shift: mission 6, play, a shot', browsers: BOTH,
     run: passwordInCapitalsWithShift },
   { name: 'buttons let go when the window loses focus', browsers: BOTH, run: buttonsLetGoOnBlur },
+  { name: 'sound: a shot starts its cue through Web Audio; the Sound button and F9 mute, remembered',
+    browsers: ['chromium'], run: soundOfAShot },
   { name: 'KONEC ends with Play again', browsers: BOTH, run: konecEndsWithPlayAgain },
   { name: 'a game played in the page replays in the native runner to the same pages', browsers: BOTH,
     run: pageGameReplaysInRunner },

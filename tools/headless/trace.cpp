@@ -83,9 +83,19 @@ std::string TraceLine() {
     s += "[" + std::to_string(p.Active) + "," + std::to_string(p.X) + "," + std::to_string(p.Y) + "," +
          JsonString(p.Text.View()) + "]";
   }
+  s += "]";
+  // Only pages on which a cue started name any.
+  if (!hl::PageCues().empty()) {
+    s += ",\"cues\":[";
+    for (size_t i = 0; i < hl::PageCues().size(); ++i) {
+      if (i > 0) s += ",";
+      s += JsonString(platform::CueName(hl::PageCues()[i]));
+    }
+    s += "]";
+  }
   char hex[9];
   std::snprintf(hex, sizeof hex, "%08lx", static_cast<unsigned long>(crc));
-  s += "],\"crc\":\"" + std::string(hex) + "\"}";
+  s += ",\"crc\":\"" + std::string(hex) + "\"}";
   return s;
 }
 

@@ -38,6 +38,7 @@ std::vector<Scheduled> Schedule;  // kept sorted by (ns, order)
 std::function<void()> PageHook;
 std::function<void()> InputWaitHook;
 std::function<void()> TimeHook;
+std::vector<Cue> Cues;  // since the last page shown
 
 void RunDue() {
   while (!Schedule.empty() && Schedule.front().ns <= Now) {
@@ -81,6 +82,7 @@ void Reset(const Config& config) {
   PageHook = nullptr;
   InputWaitHook = nullptr;
   TimeHook = nullptr;
+  Cues.clear();
   SetVideoMode(ModeText);
   std::fill_n(ScreenMemory(), ScreenBytes, 0);
   DacSetWriteIndex(0);
@@ -118,6 +120,7 @@ void OnInputWait(std::function<void()> hook) { InputWaitHook = std::move(hook); 
 void OnTimePassing(std::function<void()> hook) { TimeHook = std::move(hook); }
 
 uint64_t PagesShown() { return Pages; }
+const std::vector<Cue>& PageCues() { return Cues; }
 
 Outcome Run(const std::function<void()>& program) {
   Outcome out;
@@ -172,6 +175,7 @@ void MachineIdle(IdleReason reason) {
 void MachineWaitRefresh() {
   ++Pages;
   if (PageHook) PageHook();
+  Cues.clear();
   const uint64_t refresh = RefreshesIn(static_cast<uint64_t>(Now), NsPerSecond) + 1;
   AdvanceTo(static_cast<int64_t>(RefreshStart(refresh, NsPerSecond)));
 }
@@ -191,6 +195,8 @@ void MachineReplayEnded() {
 void MachineReplayEndsAt(int64_t ns) { At(ns, [] { MachineReplayEnded(); }); }
 
 void MachineVideoModeChanged(uint8_t) {}
+
+void MachinePlayCue(Cue cue) { Cues.push_back(cue); }
 
 uint32_t MachineRandomSeed() { return Current.seed ? *Current.seed : TimeOfDayTicks(); }
 

@@ -8,6 +8,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "pc/sound.h"
 
 namespace platform::headless {
 
@@ -70,6 +73,9 @@ void OnInputWait(std::function<void()> hook);
 void OnTimePassing(std::function<void()> hook);
 
 uint64_t PagesShown();
+// The cues started since the page before the one being shown: read from the
+// OnPageShown hook, emptied after it.
+const std::vector<Cue>& PageCues();
 
 // Runs program on this machine until it ends or is stopped, and reports how;
 // a recording is closed with the mark of that end.

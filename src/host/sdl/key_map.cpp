@@ -126,6 +126,7 @@ std::vector<uint16_t> TextCodes(std::string_view utf8) {
 
 Hotkey HotkeyOf(SDL_Keycode key, uint16_t modifiers) {
   if (key == SDLK_F12) return Hotkey::Screenshot;
+  if (key == SDLK_F9) return Hotkey::ToggleSound;
   if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (modifiers & KMOD_ALT) != 0) return Hotkey::ToggleFullscreen;
   return Hotkey::None;
 }

@@ -38,8 +38,8 @@ KeyPress PressCode(SDL_Scancode position, SDL_Keycode key, uint16_t modifiers);
 std::vector<uint16_t> TextCodes(std::string_view utf8);
 
 // The window's own keys, which never reach the game.
-enum class Hotkey { None, ToggleFullscreen, Screenshot };
-// Alt+Enter toggles fullscreen, F12 saves the picture.
+enum class Hotkey { None, ToggleFullscreen, Screenshot, ToggleSound };
+// Alt+Enter toggles fullscreen, F12 saves the picture, F9 mutes and unmutes.
 Hotkey HotkeyOf(SDL_Keycode key, uint16_t modifiers);
 
 }  // namespace platform::sdl

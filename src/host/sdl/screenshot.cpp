@@ -2,21 +2,18 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
-#include "host/common/realtime_machine.h"
 #include "host/common/shown_picture.h"
 #include "host/sdl/monitor.h"
+#include "host/sdl/title_notice.h"
 #include "host/sdl/user_dirs.h"
 
 namespace platform::sdl {
 
 namespace {
-constexpr uint64_t NoticeSeconds = 3;
-uint64_t NoticeUntil = 0;  // count at which the title loses its notice; 0: none shown
 
 // The first free name of the form plantguard-0001.png in folder; empty when
 // all 9999 are taken.
@@ -56,15 +53,7 @@ void SaveScreenshot(const char* title, const std::function<std::string()>& prefP
   }
   const std::filesystem::path full = std::filesystem::absolute(file, error);
   std::fprintf(stderr, "Plant Guard: saved %s\n", (error ? file : full).c_str());
-  std::string notice = std::string(title) + ": saved " + file.filename().string();
-  SDL_SetWindowTitle(MonitorWindow(), notice.c_str());
-  NoticeUntil = std::max<uint64_t>(1, realtime::Elapsed() + NoticeSeconds * realtime::Frequency());
-}
-
-void EndScreenshotNotice(const char* title, uint64_t now) {
-  if (NoticeUntil == 0 || now < NoticeUntil) return;
-  NoticeUntil = 0;
-  SDL_SetWindowTitle(MonitorWindow(), title);
+  ShowTitleNotice(title, "saved " + file.filename().string());
 }
 
 }  // namespace platform::sdl

@@ -1,9 +1,8 @@
 // F12 in the window: the picture as shown saved as a PNG file of its own,
 // plantguard-0001.png and on, in the player's pictures folder (user_dirs.h).
-// The player sees that it worked in the window's title for a few seconds,
-// and the whole path on stderr.
+// The player sees that it worked in the window's title for a few seconds
+// (title_notice.h), and the whole path on stderr.
 #pragma once
-#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -13,8 +12,5 @@ namespace platform::sdl {
 // window's own; says on stderr why when it cannot. prefPath gives SDL's
 // folder for the game's own files, asked only when no pictures folder will do.
 void SaveScreenshot(const char* title, const std::function<std::string()>& prefPath);
-// Gives the window back its own title once the notice has been up long
-// enough, at count `now` of the machine's clock.
-void EndScreenshotNotice(const char* title, uint64_t now);
 
 }  // namespace platform::sdl

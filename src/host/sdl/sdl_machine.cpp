@@ -10,11 +10,13 @@
 #include "host/common/data_search.h"
 #include "host/common/realtime_machine.h"
 #include "host/common/shown_picture.h"
+#include "host/sdl/audio.h"
 #include "host/sdl/key_map.h"
 #include "host/sdl/monitor.h"
 #include "host/sdl/pointer.h"
 #include "host/sdl/screenshot.h"
 #include "host/sdl/settings.h"
+#include "host/sdl/title_notice.h"
 #include "host/sdl/typing.h"
 #include "host/sdl/user_dirs.h"
 #include "pc/clock.h"
@@ -50,6 +52,9 @@ void KeyPressed(const SDL_KeyboardEvent& key) {
       return;
     case Hotkey::ToggleFullscreen:
       if (!key.repeat) MonitorToggleFullscreen();
+      return;
+    case Hotkey::ToggleSound:
+      if (!key.repeat) ShowTitleNotice(Title, AudioToggle() ? "Sound on" : "Sound off");
       return;
     case Hotkey::None:
       break;
@@ -124,7 +129,10 @@ uint32_t LocalTimeOfDay() {
 
 void KeepSettings() {
   if (!WindowOpen || SettingsPath.empty()) return;
-  WindowSettings now = SettingsToKeep(Remembered, MonitorSettings(), ChosenFullscreen);
+  WindowSettings now = MonitorSettings();
+  now.sound = AudioOn();
+  now.volume = Remembered.volume;
+  now = SettingsToKeep(Remembered, now, ChosenFullscreen);
   std::string why;
   if (now != Remembered && !WriteSettings(SettingsPath, now, why))
     std::fprintf(stderr, "Plant Guard: cannot keep the window's settings: %s\n", why.c_str());
@@ -160,6 +168,7 @@ void Open(std::optional<bool> fullscreen) {
     std::exit(1);
   }
   WindowOpen = true;
+  AudioOpen(Remembered.sound, Remembered.volume);
   SDL_StartTextInput();
   realtime::Start(SDL_GetPerformanceFrequency(), LocalTimeOfDay());
 }
@@ -183,7 +192,7 @@ bool HostTakeEvents(uint64_t now) {
   while (SDL_PollEvent(&event)) input |= Handle(event);
   // SDL queues a press's text with the press itself.
   TypingSettle();
-  EndScreenshotNotice(Title, now);
+  EndTitleNotice(Title, now);
   return input;
 }
 

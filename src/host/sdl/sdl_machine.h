@@ -16,9 +16,9 @@ void FindGameData();
 
 // Starts SDL's video, opens the window "Plant Guard" as the player left it
 // last time (settings.h), fullscreen or not as `fullscreen` says when the
-// command line chose, and starts the clocks at the local time of day. When
-// no window can be had it prints why on stderr and ends the program with
-// exit code 1. The window's settings are written back when the program ends
+// command line chose, opens the sound as the player left it (audio.h), and
+// starts the clocks at the local time of day. When no window can be had it
+// prints why on stderr and ends the program with exit code 1. The window's settings are written back when the program ends
 // (SettingsToKeep: the command line's choice is not kept).
 void Open(std::optional<bool> fullscreen);
 

@@ -38,7 +38,8 @@ bool Number(std::string_view text, int low, int high, int& value) {
 // One line into `into`; false with `why` when it is not a line of ours.
 bool TakeLine(std::string_view line, WindowSettings& into, std::string& why) {
   line = Trim(line);
-  if (line.empty() || line.front() == '#' || line.front() == ';' || line == "[window]") return true;
+  if (line.empty() || line.front() == '#' || line.front() == ';' || line == "[window]" || line == "[sound]")
+    return true;
   size_t eq = line.find('=');
   if (eq == std::string_view::npos) {
     why = "\"" + std::string(line.substr(0, 40)) + "\" is not key = value";
@@ -56,6 +57,10 @@ bool TakeLine(std::string_view line, WindowSettings& into, std::string& why) {
   } else if (key == "language" && !value.empty() && value.size() <= 8 &&
              value.find_first_not_of("abcdefghijklmnopqrstuvwxyz") == std::string_view::npos) {
     into.language = value;
+  } else if (key == "sound" && (value == "on" || value == "off")) {
+    into.sound = value == "on";
+  } else if (key == "volume" && Number(value, 0, 100, n)) {
+    into.volume = n;
   } else {
     why = "bad setting \"" + std::string(line.substr(0, 40)) + "\"";
     return false;
@@ -140,10 +145,10 @@ bool WriteSettings(const std::string& path, const WindowSettings& settings, std:
     return false;
   }
   char text[160];
-  int length = std::snprintf(text, sizeof text, "[window]\nfullscreen = %d\nwidth = %d\nheight = %d\n%s%s%s",
-                             settings.fullscreen ? 1 : 0, settings.width, settings.height,
-                             settings.language.empty() ? "" : "language = ", settings.language.c_str(),
-                             settings.language.empty() ? "" : "\n");
+  int length = std::snprintf(
+      text, sizeof text, "[window]\nfullscreen = %d\nwidth = %d\nheight = %d\n%s%s%s[sound]\nsound = %s\nvolume = %d\n",
+      settings.fullscreen ? 1 : 0, settings.width, settings.height, settings.language.empty() ? "" : "language = ",
+      settings.language.c_str(), settings.language.empty() ? "" : "\n", settings.sound ? "on" : "off", settings.volume);
   std::string temp = path + ".XXXXXX";
   int fd = mkstemp(temp.data());
   if (fd < 0) {

@@ -1,12 +1,16 @@
-// What the window remembers between runs: whether it was fullscreen, and its
-// size as a window; and the words' language when the player wrote one in.
-// Kept in a small text file that a player may edit:
+// What the window remembers between runs: whether it was fullscreen, its
+// size as a window, and whether sound is on and how loud; and the words'
+// language when the player wrote one in. Kept in a small text file that a
+// player may edit:
 //
 //   [window]
 //   fullscreen = 0
 //   width = 960
 //   height = 720
 //   language = en
+//   [sound]
+//   sound = on
+//   volume = 70
 //
 // A missing file means the defaults; a damaged one is ignored, never an error.
 #pragma once
@@ -20,7 +24,9 @@ namespace platform::sdl {
 struct WindowSettings {
   bool fullscreen = false;
   int width = 0, height = 0;  // 0 x 0: no size remembered, the window picks one
-  std::string language{};     // empty: none written (the system's is used)
+  bool sound = true;           // off: muted (F9)
+  int volume = 70;             // 0..100
+  std::string language{};      // empty: none written (the system's is used)
   bool operator==(const WindowSettings&) const = default;
 };
 

@@ -19,6 +19,7 @@
 #include "pc/machine.h"
 #include "pc/mouse.h"
 #include "pc/record.h"
+#include "pc/sound.h"
 #include "pc/video.h"
 
 // The page's side of the machine; PG is defined by page.js.
@@ -61,6 +62,8 @@ EM_JS(void, pg_replay_over, (const char* how), { PG.replayOver(UTF8ToString(how)
 EM_JS(void, pg_language_wishes, (char* out, int bytes), { stringToUTF8(PG.languageWishes(), out, bytes); });
 EM_JS(void, pg_language_shown, (const char* language, const char* languages),
       { PG.languageShown(UTF8ToString(language), UTF8ToString(languages)); });
+EM_JS(void, pg_load_sounds, (const char* names), { PG.loadSounds(UTF8ToString(names).split(' ')); });
+EM_JS(void, pg_play_cue, (const char* name, int length), { PG.playCue(UTF8ToString(name, length)); });
 
 namespace platform::web {
 
@@ -151,6 +154,9 @@ bool Open(std::string& error) {
   const bool refused = !TakeReplay(error);
   HaveSeed = pg_seed_param(&Seed) != 0;
   pg_show_memory(ScreenMemory(), DacRegisters());
+  std::string sounds;
+  for (int c = 0; c < CueCount; ++c) sounds += (c > 0 ? " " : "") + std::string(CueName(static_cast<Cue>(c)));
+  pg_load_sounds(sounds.c_str());
   realtime::Start(CountsPerSecond, TicksOfDayAt(pg_local_seconds()));
   LayOut();
   if (refused) return false;
@@ -216,6 +222,12 @@ void MachineReplayEnded() {
 
 // A seed in the page's address (?seed=N) makes a run repeatable, for tests.
 uint32_t MachineRandomSeed() { return HaveSeed ? Seed : TimeOfDayTicks(); }
+
+// The page plays the cue through Web Audio (page.js).
+void MachinePlayCue(Cue cue) {
+  const std::string_view name = CueName(cue);
+  pg_play_cue(name.data(), static_cast<int>(name.size()));
+}
 
 void MachineExit(int code, const std::string& message) {
   if (Replaying() && code == 0) ReplayOver(RunEndText({RunEnd::Exit, code}));

@@ -1,11 +1,13 @@
 // The page's side of the web machine (src/host/web/web_machine.cpp): it
 // turns the browser's pointer, touch and key events into a queue that the
 // machine takes from, wakes the machine's idle when one arrives, draws the
-// pages it is given, and shows the program's end or its error. It saves the
-// recording of the game played as a .pgr download, and gives the machine a
-// recording to replay: one dropped or opened (kept through a reload of the
-// page, which starts it) or named by ?replay=URL. It tells the machine the
-// languages wished for the words, and its language button switches.
+// pages it is given, plays the game's sounds through Web Audio (muted by the
+// Sound button or F9, remembered in local storage), and shows the program's
+// end or its error. It saves the recording of the game played as a .pgr
+// download, and gives the machine a recording to replay: one dropped or
+// opened (kept through a reload of the page, which starts it) or named by
+// ?replay=URL. It tells the machine the languages wished for the words, and
+// its language button switches.
 'use strict';
 
 const PG = (() => {
@@ -136,17 +138,88 @@ const PG = (() => {
     sendButtons();
   });
 
-  // ---- keys: every key reaches the game, except F11 (fullscreen); the page
-  // itself scrolls or navigates only for the browser's own keys ----
+  // ---- sound: one Web Audio context, which browsers start suspended until
+  // a click or a key; each cue's file decoded once, each cue a new source ----
+  const SOUND = 'plantguard-sound', VOLUME = 0.7;
+  const soundButton = document.getElementById('sound');
+  let audio = null;
+  let volume = null;
+  const sounds = new Map();
+  let soundCount = 0;
+  const played = { count: 0, recent: [] };  // for the tests: the cues started, the last 50 by name
+  let soundOn = true;
+  let resuming = false;  // a click or key is waking the context: cues started now play once it runs
+  try {
+    soundOn = localStorage.getItem(SOUND) !== 'off';
+  } catch (_) { /* no storage: sound on */ }
+
+  function showSound() {
+    soundButton.textContent = soundOn ? 'Sound on' : 'Sound off';
+    soundButton.setAttribute('aria-pressed', String(!soundOn));
+  }
+  showSound();
+
+  function toggleSound() {
+    soundOn = !soundOn;
+    showSound();
+    try {
+      localStorage.setItem(SOUND, soundOn ? 'on' : 'off');
+    } catch (_) { /* not remembered */ }
+    if (audio) volume.gain.value = soundOn ? VOLUME : 0;
+  }
+
+  function resumeSound() {
+    if (!audio || audio.state !== 'suspended' || resuming) return;
+    resuming = true;
+    audio.resume().catch(() => {}).finally(() => {
+      resuming = false;
+    });
+  }
+  for (const type of ['pointerdown', 'keydown', 'touchend']) window.addEventListener(type, resumeSound, true);
+
+  function loadSounds(names) {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    audio = new Context();
+    volume = audio.createGain();
+    volume.gain.value = soundOn ? VOLUME : 0;
+    volume.connect(audio.destination);
+    soundCount = names.length;
+    for (const name of names) {
+      fetch(`sounds/${name}.ogg`)
+        .then((response) => (response.ok ? response.arrayBuffer() : Promise.reject(new Error(response.status))))
+        .then((bytes) => audio.decodeAudioData(bytes))
+        .then((buffer) => sounds.set(name, buffer))
+        .catch((e) => console.warn(`sounds/${name}.ogg: ${e.message || e}`));
+    }
+  }
+
+  // Muted, or with the context asleep (no click or key yet, as in a replay
+  // opened by its address), the cue is not started at all.
+  function playCue(name) {
+    const buffer = sounds.get(name);
+    if (!soundOn || !buffer || (audio.state !== 'running' && !resuming)) return;
+    const source = audio.createBufferSource();
+    source.buffer = buffer;
+    source.connect(volume);
+    source.start();
+    ++played.count;
+    played.recent = [...played.recent.slice(-49), name];
+  }
+
+  // ---- keys: every key reaches the game, except F11 (fullscreen) and F9
+  // (sound); the page itself scrolls or navigates only for the browser's own
+  // keys ----
   function toggleFullscreen() {
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
     else document.documentElement.requestFullscreen().catch(() => {});
   }
   button(document.getElementById('fullscreen'), toggleFullscreen);
+  button(soundButton, toggleSound);
   window.addEventListener('keydown', (e) => {
-    if (e.code === 'F11') {
+    if (e.code === 'F11' || e.code === 'F9') {
       e.preventDefault();
-      if (!e.repeat) toggleFullscreen();
+      if (!e.repeat) (e.code === 'F11' ? toggleFullscreen : toggleSound)();
       return;
     }
     push({ type: 3, code: e.code, key: e.key, a: e.ctrlKey ? 1 : 0, b: e.altKey ? 1 : 0, c: e.shiftKey ? 1 : 0 });
@@ -380,6 +453,8 @@ const PG = (() => {
     replayTaken: () => wanted,
     languageWishes,
     languageShown,
+    loadSounds,
+    playCue,
     replayOver(how) {
       if (ended) return;
       ended = true;
@@ -411,6 +486,11 @@ const PG = (() => {
       checksums: () => checksums,
       // The name of the recording being replayed, or null.
       replay: () => (wanted && wanted.bytes ? wanted.name : null),
+      // Sound: on or muted, the audio context's state, the sounds decoded of
+      // those asked for, and the cues started through Web Audio: how many,
+      // and the last 50.
+      sound: () => ({ on: soundOn, state: audio && audio.state, loaded: sounds.size, of: soundCount,
+                      played: played.count, recent: played.recent }),
       // The replay last offered for download: its file name, its bytes in
       // base64, and the pages shown by then.
       saved: () => saved && { name: saved.name, bytes: base64(saved.bytes), pages: saved.pages },
