@@ -238,10 +238,12 @@ const PG = (() => {
   let recorded = null;  // the recording last handed over by the machine
   let saved = null;
 
-  // The page anew without ?replay=: a new game, or the replay kept for it.
-  function restart() {
+  // The page anew without ?replay= (its address changed further by `change`):
+  // a new game, or the replay kept for it.
+  function restart(change) {
     const url = new URL(location.href);
     url.searchParams.delete('replay');
+    if (change) change(url);
     if (url.href === location.href) location.reload();
     else location.assign(url.href);
   }
@@ -322,18 +324,14 @@ const PG = (() => {
     language.textContent = label;
     language.title = name;
     language.hidden = all.length < 2;
-    language.onclick = () => {
-      const url = new URL(location.href);
-      url.searchParams.delete('replay');
+    language.onclick = () => restart((url) => {
       url.searchParams.delete('lang');
       try {
         localStorage.setItem(LANGUAGE, next);
       } catch (_) {
         url.searchParams.set('lang', next);
       }
-      if (url.href === location.href) location.reload();
-      else location.assign(url.href);
-    };
+    });
   }
 
   // A download of the recording: so far, while the game goes on; whole, once
@@ -374,7 +372,7 @@ const PG = (() => {
     if (e.dataTransfer.files.length) watch(e.dataTransfer.files[0]);
   });
 
-  again.addEventListener('click', restart);
+  again.addEventListener('click', () => restart());
   window.addEventListener('error', (e) => fail(e.message || String(e.error)));
   window.addEventListener('unhandledrejection', (e) => fail(String(e.reason)));
 
