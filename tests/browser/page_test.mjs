@@ -353,9 +353,24 @@ async function passwordTyped(t) {
   await typePassword(t);
 }
 
-async function typePassword(t) {
-  const menu = await t.screenText();
+// Clicks HESLO until the password box opens. The pointer comes to rest over
+// the button first: its move alone changes the screen, which must not be
+// taken for the box.
+async function openPasswordBox(t) {
+  await t.pointer(...HESLO);
+  let menu = await t.screenText();
+  await until(async () => {
+    await sleep(100);
+    const now = await t.screenText();
+    const settled = now === menu;
+    menu = now;
+    return settled;
+  }, 'the menu did not settle under the pointer');
   await t.pressUntil(HESLO, async () => (await t.screenText()) !== menu, 'HESLO did not ask for the password');
+}
+
+async function typePassword(t) {
+  await openPasswordBox(t);
   await t.page.keyboard.type('farsteig');
   await t.page.keyboard.press('Enter');
   await until(async () => (await t.state()).state === 3, 'the password did not start mission 3');
@@ -367,8 +382,7 @@ async function typePassword(t) {
 // and a shot counts. (That the mission can be won is the bot games' to show.)
 async function passwordInCapitalsWithShift(t) {
   await t.open();
-  const menu = await t.screenText();
-  await t.pressUntil(HESLO, async () => (await t.screenText()) !== menu, 'HESLO did not ask for the password');
+  await openPasswordBox(t);
   await t.js(() => {
     window.pgTyped = [];
     window.addEventListener('keydown', (e) => pgTyped.push(`${e.shiftKey ? 'Shift+' : ''}${e.key}`), true);
