@@ -115,6 +115,12 @@ export function until(condition, what, limitMs = 30000) {
   })();
 }
 
+// The same wait across a navigation that the page starts itself (a reload,
+// a new address): an evaluation cut off by it counts as not yet.
+export function untilAcross(condition, what, limitMs = 30000) {
+  return until(() => condition().catch(() => false), what, limitMs);
+}
+
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // The first page is counted when the program shows it and drawn on the

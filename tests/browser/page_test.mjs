@@ -15,8 +15,8 @@ import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-import { FAILURE_SCREEN, SABOTEUR, clientPoint, launch, loadPuppeteer, serve, sleep, until, waitForGame }
-  from './browsers.mjs';
+import { FAILURE_SCREEN, SABOTEUR, clientPoint, launch, loadPuppeteer, serve, sleep, until, untilAcross,
+  waitForGame } from './browsers.mjs';
 
 const args = {};
 for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
@@ -230,13 +230,8 @@ async function englishByQueryAndTheLanguageButton(t) {
   });
   equal(await label(), 'CZ', 'the language button');
   await t.page.click('#language');
-  await until(async () => {
-    try {
-      return await t.js(() => location.search === '?seed=7' && typeof PG !== 'undefined' && PG.test.pages() > 0);
-    } catch (_) {
-      return false;  // between the two pages
-    }
-  }, 'the language button did not start the page anew');
+  await untilAcross(() => t.js(() => location.search === '?seed=7' && typeof PG !== 'undefined' && PG.test.pages() > 0),
+                    'the language button did not start the page anew');
   await waitForGame(t.page);
   await showsMenu(t, czech, 'in Czech, chosen with the button');
   equal(await t.js(() => localStorage.getItem('plantguard-language')), 'cs', 'the choice kept');
@@ -427,8 +422,8 @@ async function konecEndsWithPlayAgain(t) {
   });
   equal(again, { shown: true, text: 'Play again' }, 'the button at the end');
   await t.page.click('#again');
-  await until(() => t.js(() => typeof PG !== 'undefined' && PG.test.pages() > 0 && !PG.test.ended()),
-              'Play again did not start the game anew');
+  await untilAcross(() => t.js(() => typeof PG !== 'undefined' && PG.test.pages() > 0 && !PG.test.ended()),
+                    'Play again did not start the game anew');
   equal((await t.state()).state, 0, 'the state after Play again');
 }
 
@@ -644,7 +639,7 @@ async function pageGameReplaysInRunner(t) {
 
     // The page itself shows the game saved in play as a run cut off.
     await dropReplay(t, 'mid.pgr', fs.readFileSync(path.join(work, 'mid.pgr')));
-    await until(() => t.js(() => PG.test.replay()).then((r) => r === 'mid.pgr', () => false), 'the drop was not taken');
+    await untilAcross(() => t.js(() => PG.test.replay()).then((r) => r === 'mid.pgr'), 'the drop was not taken');
     const note = await until(() => t.js(() => PG.test.ended() && PG.test.note()), 'the replay did not end', 60000);
     equal(note, 'The replay has ended: the run was cut off', 'the end of the replay saved in play');
     equal(await t.js(() => PG.test.checksums()), cutPages, 'the pages of the replay saved in play');
@@ -694,9 +689,7 @@ async function replaysInPage(t) {
     await keepChecksums(t);
     for (const c of cases) {
       const what = c.name;
-      // A reload comes between: its evaluations may fail.
-      const shown = (name) => t.js(() => typeof PG !== 'undefined' && PG.test.replay()).then((r) => r === name,
-                                                                                         () => false);
+      const shown = (name) => t.js(() => typeof PG !== 'undefined' && PG.test.replay()).then((r) => r === name);
       if (c.query) {
         await t.page.goto(t.url(c.query));
       } else {
@@ -709,7 +702,7 @@ async function replaysInPage(t) {
         } else {
           await (await t.page.$('#file')).uploadFile(path.join(dir, c.open));
         }
-        await until(() => shown(c.drop || c.open), `${what}: the page did not take the recording`);
+        await untilAcross(() => shown(c.drop || c.open), `${what}: the page did not take the recording`);
       }
       if (c.escapeAfter) {
         await until(() => t.js(() => PG.test.pages()).then((n) => n >= c.escapeAfter), `${what}: no pages`);
@@ -733,8 +726,8 @@ async function replaysInPage(t) {
     }
     // Play: a new game in place of the replay.
     await t.page.click('#again');
-    await until(() => t.js(() => typeof PG !== 'undefined' && PG.test.pages() > 0 && !PG.test.ended()),
-                'Play did not start a game');
+    await untilAcross(() => t.js(() => typeof PG !== 'undefined' && PG.test.pages() > 0 && !PG.test.ended()),
+                      'Play did not start a game');
     equal(await t.js(() => [location.search, PG.test.replay(), document.getElementById('save').disabled]),
           ['?seed=7', null, false], 'the page after Play');
   } finally {
