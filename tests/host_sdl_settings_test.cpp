@@ -86,7 +86,8 @@ TEST(SdlSettings, WrittenAndReadBack) {
   const std::string path = dir.File("config/plantguard/settings.ini");  // the folders are made
   std::string why;
   for (WindowSettings written :
-       {WindowSettings{true, 1280, 960, true, 100}, WindowSettings{false, 320, 16384, false, 0}}) {
+       {WindowSettings{false, 0, 0, true, 70, "en"}, WindowSettings{true, 1280, 960, true, 100},
+        WindowSettings{false, 320, 16384, false, 0}}) {
     ASSERT_TRUE(WriteSettings(path, written, why)) << why;
     WindowSettings read;
     EXPECT_EQ(ReadSettings(path, read, why), SettingsRead::Read) << why << "\n" << ReadText(path);

@@ -144,11 +144,13 @@ bool WriteSettings(const std::string& path, const WindowSettings& settings, std:
     why = folder.string() + ": " + error.message();
     return false;
   }
-  char text[160];
-  int length = std::snprintf(
-      text, sizeof text, "[window]\nfullscreen = %d\nwidth = %d\nheight = %d\n%s%s%s[sound]\nsound = %s\nvolume = %d\n",
-      settings.fullscreen ? 1 : 0, settings.width, settings.height, settings.language.empty() ? "" : "language = ",
-      settings.language.c_str(), settings.language.empty() ? "" : "\n", settings.sound ? "on" : "off", settings.volume);
+  // No size remembered is written as no size, which is how it reads back.
+  std::string text = "[window]\nfullscreen = " + std::to_string(settings.fullscreen ? 1 : 0) + "\n";
+  if (settings.width > 0 && settings.height > 0)
+    text += "width = " + std::to_string(settings.width) + "\nheight = " + std::to_string(settings.height) + "\n";
+  if (!settings.language.empty()) text += "language = " + settings.language + "\n";
+  text += std::string("[sound]\nsound = ") + (settings.sound ? "on" : "off") +
+          "\nvolume = " + std::to_string(settings.volume) + "\n";
   std::string temp = path + ".XXXXXX";
   int fd = mkstemp(temp.data());
   if (fd < 0) {
@@ -156,7 +158,7 @@ bool WriteSettings(const std::string& path, const WindowSettings& settings, std:
     return false;
   }
   errno = EIO;  // what a short write without an error amounts to
-  bool ok = write(fd, text, static_cast<size_t>(length)) == length && fsync(fd) == 0;
+  bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && fsync(fd) == 0;
   int cause = errno;
   if (close(fd) != 0 && ok) ok = false, cause = errno;
   if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false, cause = errno;
