@@ -308,8 +308,27 @@ TEST_F(RecordTest, EqualAnswersInARowAreOneEntry) {
     };
   };
   size_t few = answerBytes(sameTick(40));
-  size_t many = answerBytes(sameTick(100000));
-  EXPECT_LE(many, few + 3) << "100000 reads of one tick take a count, not an entry each";
+  size_t many = answerBytes(sameTick(4000));
+  EXPECT_LE(many, few + 1) << "4000 reads of one tick take a count, not an entry each";
+  // A row longer than a reader takes is cut into entries of the longest.
+  auto counts = [](const std::vector<uint8_t>& bytes) {
+    size_t pos = 0, at = 0;
+    RecordHeader header;
+    std::string what;
+    std::vector<uint64_t> list;
+    EXPECT_TRUE(TakeRecordHeader(bytes, pos, header, at, what)) << what;
+    RecordEntry entry;
+    while (pos < bytes.size() && TakeRecordEntry(bytes, pos, header.format, entry, what)) list.push_back(entry.count);
+    EXPECT_EQ(pos, bytes.size()) << what;
+    return list;
+  };
+  std::vector<uint64_t> rows(24, MaxRecordRepeat);
+  rows.push_back(100000 - 24 * MaxRecordRepeat);
+  EXPECT_EQ(counts(RecordRun([&] {
+              sameTick(100000)();
+              RecordStop();
+            })),
+            rows);
   // A wait on the clock reads one tick more each time: one entry too (within
   // the second between two flushes, which cut a run).
   size_t shortWait = answerBytes([] { for (int i = 0; i < 3; ++i) TimeHundredths(); });
@@ -379,6 +398,12 @@ TEST_F(RecordTest, DamagedRecordingsNameTheFileTheByteAndTheFault) {
        "rec: byte 25: an entry cut short or garbled"},
       {"pointer left of the range", with({0x01, 0x01, 0x02, 9 << 2, 10, 0x03, 0x05, 0x61}),
        "rec: byte 21: a mouse status the driver cannot give"},
+      // A wait for a key: waits for input before it, each 1 ns, as many as an entry can hold.
+      {"the longest row a run can give", with({0x01, 0x01, 0x02, 80, 10, 0x03, 0xFE, 0xE0, 0x1F, 0x01, 0x05, 0x61}), ""},
+      {"one answer more than a run can give", with({0x01, 0x01, 0x02, 80, 10, 0x03, 0xFE, 0xE1, 0x1F, 0x01, 0x05, 0x61}),
+       "rec: byte 25: one answer 4097 times in a row, more than a run can give (at most 4096)"},
+      {"2^32 + 31 waits of no time", with({0x01, 0x01, 0x02, 80, 10, 0x03, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F, 0x00, 0x05, 0x61}),
+       "rec: byte 25: one answer 4294967327 times in a row, more than a run can give (at most 4096)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

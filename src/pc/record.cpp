@@ -99,7 +99,7 @@ void PutEndMark(std::vector<uint8_t>& out, RunEnd how, int code) {
 }
 
 void Put(const Answer& answer) {
-  if (RunCount > 0 && Run == answer) {
+  if (RunCount > 0 && RunCount < MaxRecordRepeat && Run == answer) {
     ++RunCount;
   } else {
     EmitRun();

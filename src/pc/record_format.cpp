@@ -148,6 +148,11 @@ bool TakeRecordEntry(const std::vector<uint8_t>& bytes, size_t& pos, uint8_t for
   uint64_t more = 0;
   if (entry.count == 32 && !TakeNumber(bytes, pos, more, 32)) return false;
   entry.count += more;
+  if (entry.count > MaxRecordRepeat) {
+    what = "one answer " + std::to_string(entry.count) + " times in a row, more than a run can give (at most " +
+           std::to_string(MaxRecordRepeat) + ")";
+    return false;
+  }
   switch (entry.kind) {
     case RecordKind::Clock:
       return TakeNumber(bytes, pos, entry.a, 32);

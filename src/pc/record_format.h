@@ -11,6 +11,17 @@
 // only knows how many each kind has and how wide they may be.
 // Format 2 adds kind 7, the end mark: count 1, then how the run ended
 // (RunEnd), its exit code and the machine's time of the end in ns.
+//
+// An entry repeats its answer at most MaxRecordRepeat times, in every format,
+// so that a replay's work is bounded by its file's size: such an entry takes
+// 3 bytes or more, so no byte gives more than 1366 answers. A real run never
+// gets one answer that often in a row: after 200 looks at the mouse or the
+// keyboard the machine idles (a wait for input, another kind); the longest
+// clock wait is under a second (a dozen one-tick steps); a third read of one
+// tick with nothing between idles until the next; keys taken in a row are
+// at most what the buffer holds; and waits for input end at the next tick or
+// input, at times in ns that hardly ever make equal steps. The writer starts
+// a new entry at the bound.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +31,7 @@
 namespace platform {
 
 inline constexpr uint8_t RecordFormatVersion = 2;
+inline constexpr uint64_t MaxRecordRepeat = 4096;
 
 enum class RecordKind : uint8_t { Clock = 1, Mouse = 2, NoKey = 3, KeyWaiting = 4, Key = 5, Wake = 6, End = 7 };
 // "a clock read", for messages.
@@ -52,8 +64,8 @@ bool TakeRecordHeader(const std::vector<uint8_t>& bytes, size_t& pos, RecordHead
 
 void PutRecordEntry(std::vector<uint8_t>& out, const RecordEntry& entry);
 // Takes the entry at pos (there is one) in a file of the given format; false
-// with what is wrong when it is of a kind the format lacks, or cut short or
-// garbled.
+// with what is wrong when it is of a kind the format lacks, repeats its
+// answer more than MaxRecordRepeat times, or is cut short or garbled.
 bool TakeRecordEntry(const std::vector<uint8_t>& bytes, size_t& pos, uint8_t format, RecordEntry& entry,
                      std::string& what);
 

@@ -668,6 +668,20 @@ async function replaysInPage(t) {
     garbled[10 + bytes[9] + 8] = 0;  // the first entry after the header: kind 0
     fs.writeFileSync(path.join(dir, 'garbled.pgr'), garbled);
     fs.copyFileSync(path.join(SITE, 'index.html'), path.join(dir, 'notes.pgr'));
+    // The password box's wait for a key, then a row of 2^32 + 31 waits for
+    // input of no time in place of the end mark (a run cut off at 2 s).
+    const boxScript = path.join(dir, 'box.script');
+    fs.writeFileSync(boxScript, '500 click 221 105\n');
+    try {
+      execFileSync(args.runner, ['--script', boxScript, '--until', '2000', '--record', path.join(dir, 'box.pgr')],
+                   { stdio: 'ignore' });
+    } catch (e) {
+      equal(e.status, 124, 'the password box run stops at 2000 ms');
+    }
+    const box = fs.readFileSync(path.join(dir, 'box.pgr'));
+    equal([...box.subarray(box.length - 8, box.length - 5)], [7, 3, 0], 'the end mark of a run cut off at 2 s');
+    fs.writeFileSync(path.join(dir, 'endless.pgr'),
+                     Buffer.concat([box.subarray(0, box.length - 8), Buffer.from([0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F, 0])]));
     const runnerSays = (name) => runnerReplay(path.join(dir, name)).stderr.replace(/^plantguard-headless: /, '');
 
     const cases = [
@@ -683,9 +697,13 @@ async function replaysInPage(t) {
         note: /^\?replay=http:\/\/localhost:\d+\/.*: a replay is taken only from this site \(http:\/\/127\.0\.0\.1:\d+\)$/ },
       { name: 'a missing recording by ?replay=', query: `?seed=7&replay=${folder}/missing.pgr`,
         note: 'missing.pgr: cannot be read (HTTP 404)' },
+      // Last, so that Play below shows the page still answers after it.
+      { name: 'a recording that never ends dropped on the page', drop: 'endless.pgr', note: runnerSays('endless.pgr') },
     ];
     equal(cases[2].note, `garbled.pgr: byte ${10 + bytes[9] + 8}: an entry of unknown kind 0`, 'the runner on garbled.pgr');
     equal(cases[3].note, 'notes.pgr: byte 0: not a Plant Guard recording', 'the runner on notes.pgr');
+    assert(/^endless\.pgr: byte \d+: one answer 4294967327 times in a row/.test(cases[6].note),
+           `the runner on endless.pgr: ${cases[6].note}`);
     await keepChecksums(t);
     for (const c of cases) {
       const what = c.name;
