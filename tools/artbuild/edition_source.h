@@ -9,7 +9,7 @@
 //   failure "YOU FAILED!  "  keep blanks at the ends
 //   card THANKS!             a key given again adds a line (the credits card)
 //   briefing 1               then the mission's 19 briefing lines, as they are,
-//   TASK 1                   a blank line for an empty one
+//   WAVE 1                   a blank line for an empty one
 //
 // Texts are in the text font's codes: capitals, digits and punctuation, and
 // lower-case letters for the accented capitals (a is A acute, f is E caron).
