@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/editions.h"
 #include "game/missions.h"
@@ -48,8 +51,9 @@ const Layout Layouts[MissionCount + 1] = {
 
 // How each edition words what the tests read in its briefings: the heading,
 // the password line's lead, the quota ("CELKEM n", n in all), the time at the
-// start (n JEDNOTKAMI cASU, with n units of time), the kinds by name and each
-// mission's closing wish of luck (in Czech each in another language).
+// start (n JEDNOTKAMI cASU, with n units of time), the kinds by name, the
+// word of shooting and each mission's closing wish of luck (each in another
+// language, the first in the edition's own).
 struct Wording {
   const char* code;
   const char* heading;
@@ -58,6 +62,7 @@ struct Wording {
   const char* timeBefore;        // the words before the number, or
   const char* timeAfter;         // the words after it
   const char* kinds[KindCount];  // by PersonKind
+  const char* shooting;
   const char* closings[MissionCount + 1];
   const char* accented;  // the lower-case codes of the accented capitals it writes
 };
@@ -69,17 +74,19 @@ const Wording Wordings[] = {
      "",
      " JEDNOTKAMI cASU",
      {"DfT", "SABOTeR", "zENY", "VfDC", "TECHNIK", "uTOcNi"},
+     "ZASTrELEN",
      {"", "HODNf sTfSTi.", "GOOD LUCK.", "MNoGO ScASTIJA.", "BON COURAGE.", "VELA stASTIA.", "VIEL GLwCK."},
      "acdefilnorstuvwyz"},
     {"en",
-     "TASK ",
+     "WAVE ",
      "CODE: ",
      "TOTAL OF ",
      "WITH ONLY ",
      "",
-     {"CHILD", "SABOTEUR", "WOMEN", "SCIENTIST", "TECHNICIAN", "RAIDER"},
-     {"", "BEST OF LUCK.", "GOOD LUCK.", "GODSPEED, GUARD.", "TAKE COURAGE.", "LOTS OF LUCK.", "GOOD FORTUNE."},
-     ""},
+     {"CHILD", "SABOTEUR", "WOM", "SCIENTIST", "TECHNICIAN", "RAIDER"},
+     "SHOOT",
+     {"", "BEST OF LUCK.", "BOA SORTE.", "IN BOCCA AL LUPO", "BONNE CHANCE.", "BUENA SUERTE.", "VIEL GLwCK."},
+     "w"},
 };
 
 const Edition& EditionOf(const Wording& w) {
@@ -215,6 +222,87 @@ TEST(MissionTable, EachRowIsWhatItsBriefingStates) {
       }
       if (n != 5) {
         EXPECT_GT(MissionTable[5].SlotCount, row.SlotCount) << "mission 5's large crowd";
+      }
+    }
+}
+
+// The time each briefing says a person costs or earns, and whom it is for.
+// play_frame_test holds the game to the same amounts.
+struct Rule {
+  int amount;
+  bool shot;  // for shooting one, else for reaching the door
+  std::vector<PersonKind> whom;
+};
+const std::vector<Rule> Rules[MissionCount + 1] = {
+    {},
+    {{500, false, {Saboteur}}, {250, true, {Child}}},
+    {{250, true, {Woman}}},
+    {{50, false, {Scientist}}, {500, true, {Scientist}}, {750, false, {Saboteur}}},
+    {},
+    {{50, false, {Scientist, Technician}}, {500, true, {Scientist, Technician}}},
+    {},
+};
+
+// The body's sentences, each with a space at both ends.
+std::vector<std::string> Sentences(const std::string& body) {
+  std::vector<std::string> sentences;
+  for (size_t at = 0; at < body.size();) {
+    size_t end = body.find(". ", at);
+    end = end == std::string::npos ? body.size() : end + 1;
+    sentences.push_back(" " + body.substr(at, end - at) + " ");
+    at = end;
+  }
+  return sentences;
+}
+
+// The numbers standing alone in text, with where each starts.
+std::vector<std::pair<size_t, int>> Numbers(const std::string& text) {
+  std::vector<std::pair<size_t, int>> numbers;
+  for (size_t at = 0; at < text.size(); ++at)
+    if (isdigit(text[at]) && (at == 0 || !isalnum(text[at - 1]))) {
+      numbers.emplace_back(at, std::atoi(&text[at]));
+      while (at + 1 < text.size() && isdigit(text[at + 1])) ++at;
+    }
+  return numbers;
+}
+
+// Every amount a briefing states is said of the person it is for: in its
+// sentence the last kind named before it is that person, and a cost of
+// shooting follows the word of shooting. Every number it states is a rule's,
+// the quota or the time at the start. So "a bonus of 50. Shooting one costs
+// 500" after a saboteur was named, or "lose 500 for a shot", fails.
+TEST(Briefings, StateEachAmountOfTimeBesideWhomItIsFor) {
+  for (const Wording& w : Wordings)
+    for (int n = 1; n <= MissionCount; ++n) {
+      SCOPED_TRACE(std::string(w.code) + " mission " + std::to_string(n));
+      const std::string body = Body(EditionOf(w), n);
+      for (const Rule& rule : Rules[n]) {
+        bool stated = false;
+        for (const std::string& sentence : Sentences(body))
+          for (const auto& [at, number] : Numbers(sentence)) {
+            if (number != rule.amount) continue;
+            size_t lastKindAt = 0;
+            int lastKind = -1;
+            for (int kind = 0; kind < KindCount; ++kind)
+              for (size_t k = sentence.find(w.kinds[kind]); k != std::string::npos && k < at;
+                   k = sentence.find(w.kinds[kind], k + 1))
+                if (k >= lastKindAt) {
+                  lastKindAt = k;
+                  lastKind = kind;
+                }
+            const size_t shootingAt = sentence.find(w.shooting);
+            const bool forWhom = std::find(rule.whom.begin(), rule.whom.end(), lastKind) != rule.whom.end();
+            const bool shotFirst = shootingAt != std::string::npos && shootingAt < at;
+            stated = stated || (forWhom && (!rule.shot || shotFirst));
+          }
+        EXPECT_TRUE(stated) << rule.amount << (rule.shot ? " for shooting " : " at the door for ")
+                            << w.kinds[rule.whom.front()] << ", in:" << body;
+      }
+      const MissionRow& row = MissionTable[n];
+      for (const auto& [at, number] : Numbers(body)) {
+        bool known = number == row.TargetsLeft || number == row.TimeLeft;
+        for (const Rule& rule : Rules[n]) known = known || number == rule.amount;
+        EXPECT_TRUE(known) << number << " is no rule's amount, nor the quota or time of " << n;
       }
     }
 }

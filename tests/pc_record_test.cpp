@@ -135,7 +135,7 @@ TEST_F(RecordTest, AProgramAskingPastItsRunsEndEndsAsTheRunDid) {
   EXPECT_TRUE(out.exited);
   EXPECT_EQ(out.code, 0);
   EXPECT_EQ(out.ns, recorded.ns) << "the replay waits for the moment the run ended";
-  EXPECT_EQ(out.message, "the recorded run ended here: the program ended with exit code 0");
+  EXPECT_EQ(out.message, "the recorded run ended here: the player quit from the menu");
 }
 
 TEST_F(RecordTest, ARecordingWithoutAnEndMarkStopsTheRunAtItsLastAnswer) {
@@ -260,7 +260,7 @@ TEST_F(RecordTest, AReplayEndsAtTheMomentAndOnThePageItsRunEnded) {
     const char* message;  // the replay's
   };
   const Case cases[] = {
-      {"the window closed", [] { hl::Close(); }, -1, "the recorded run ended here: the window was closed"},
+      {"the window closed", [] { hl::Close(); }, -1, "the recorded run ended here: the player closed the window"},
       {"cut off by the machine's time limit", nullptr, 500, "the recorded run was cut off here"},
       {"the program's own exit", nullptr, -1, ""},
   };
@@ -439,8 +439,8 @@ TEST_F(RecordTest, EndMarksOfFormatTwo) {
     return all;
   };
   const Case cases[] = {
-      {"the window closed at 1 s", closed, "the recorded run ended here: the window was closed"},
-      {"the program's exit with code 7", {0x07, 1, 7, 0}, "the recorded run ended here: the program ended with exit code 7"},
+      {"the window closed at 1 s", closed, "the recorded run ended here: the player closed the window"},
+      {"the program's exit with code 7", {0x07, 1, 7, 0}, "the recorded run ended here: the game stopped with run-time error 7"},
       {"cut off", {0x07, 3, 0, 0}, "the recorded run was cut off here"},
       {"no end mark: a crash", {}, "the recording ended"},
       {"an end of no known kind", {0x07, 0, 0, 0}, "rec: byte 27: an entry cut short or garbled"},

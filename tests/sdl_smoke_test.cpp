@@ -370,7 +370,7 @@ class SdlSmoke : public testing::Test {
   // few seconds. A key sent to a window that SDL was putting away is lost:
   // F12 goes again to the window that took its place.
   void TakeShot(Shot& shot) {
-    const std::string saved = "Plant Guard: saved ";
+    const std::string saved = Saved();
     unsigned long sentTo = Window();
     Keys("F12");
     std::string title;
@@ -508,6 +508,8 @@ class SdlSmoke : public testing::Test {
   platform::Rect picture_{};
   std::string lastSaved_;  // the title of the last shot
   std::string audioDriver_ = "dummy";
+  // The title's notice of a screenshot, in the player's words.
+  std::string Saved() const { return lang_.starts_with("cs") ? "Plant Guard: uloženo " : "Plant Guard: saved "; }
   std::string lang_ = "cs_CZ.UTF-8";  // the system's language for the game: the Czech pictures expected
 };
 
@@ -520,7 +522,7 @@ TEST_F(SdlSmoke, FirstScreenSavedWithF12AndTheWindowCloses) {
   // F12 says so, in the title; the pictures are numbered from 1.
   const auto saved = std::distance(fs::directory_iterator(Home() / "Pictures" / "Plant Guard"), {});
   char title[64];
-  std::snprintf(title, sizeof title, "Plant Guard: saved plantguard-%04d.png\n", static_cast<int>(saved));
+  std::snprintf(title, sizeof title, "%splantguard-%04d.png\n", Saved().c_str(), static_cast<int>(saved));
   EXPECT_EQ(lastSaved_, title);
   EXPECT_TRUE(fs::is_empty(Work())) << "nothing is written where the game was started";
 
@@ -560,11 +562,12 @@ TEST_F(SdlSmoke, WithoutItsFilesSaysWhereItLooked) {
   std::string said = Stderr();
   fs::remove_all(lost);
   EXPECT_EQ(status, 2);
-  EXPECT_NE(said.find("cannot find its pictures and fonts"), std::string::npos) << said;
+  // In the system's language, Czech here.
+  EXPECT_NE(said.find("plantguard: Plant Guard nenašel své obrázky a písma"), std::string::npos) << said;
   EXPECT_NE(said.find("  " + lost.string() + "\n"), std::string::npos) << said;
   EXPECT_NE(said.find("  " + (lost.parent_path() / "share/games/plantguard").string() + "\n"), std::string::npos)
       << said;
-  EXPECT_NE(said.find("PLANTGUARD_DATA is not set"), std::string::npos) << said;
+  EXPECT_NE(said.find("(PLANTGUARD_DATA není nastavena)"), std::string::npos) << said;
 }
 
 // xdotool sends the press and the release together. Once the briefing's
@@ -729,11 +732,11 @@ TEST_F(SdlSmoke, AGameRecordedInTheWindowReplaysToTheSamePictures) {
   ASSERT_NO_FATAL_FAILURE(Start({"--replay", "game.pgr"}));
   std::string title;
   for (auto end = std::chrono::steady_clock::now() + 120s;
-       title.rfind("Plant Guard: replay ended", 0) != 0 && std::chrono::steady_clock::now() < end;) {
+       title.rfind("Plant Guard: záznam skončil", 0) != 0 && std::chrono::steady_clock::now() < end;) {
     std::this_thread::sleep_for(100ms);
     title = Title();
   }
-  EXPECT_EQ(title, "Plant Guard: replay ended (the window was closed)\n");
+  EXPECT_EQ(title, "Plant Guard: záznam skončil (hráč zavřel okno)\n") << "how it ended, in the player's words";
   TakeShot(shot);
   EXPECT_TRUE(PageOfShot(shot) == replay.last) << "the window's replay ends on another picture";
   Keys("Escape");
@@ -750,11 +753,11 @@ TEST_F(SdlSmoke, SilentMenuThenStartAndAShotSound) {
   ASSERT_NO_FATAL_FAILURE(Start());
   ShotShowing(menu_, "the menu");
   Keys("F9");
-  EXPECT_EQ(TitleStarting("Plant Guard: Sound off"), "Plant Guard: Sound off\n");
+  EXPECT_EQ(TitleStarting("Plant Guard: Zvuk vypnut"), "Plant Guard: Zvuk vypnut\n");
   EXPECT_EQ(TitleStarting("Plant Guard\n"), "Plant Guard\n") << "the notice goes after three seconds";
   ASSERT_EQ(Close(), 0) << Stderr();
   const std::string said = Stderr();
-  const size_t line = said.find("Plant Guard: no sound: ");
+  const size_t line = said.find("plantguard: no sound: ");
   EXPECT_NE(line, std::string::npos) << said;
   EXPECT_EQ(said.find("sound", line + 20), std::string::npos) << "one line on sound: " << said;
   EXPECT_NE(Text(SettingsFile()).find("sound = off\n"), std::string::npos) << Text(SettingsFile());
@@ -763,7 +766,7 @@ TEST_F(SdlSmoke, SilentMenuThenStartAndAShotSound) {
   ASSERT_NO_FATAL_FAILURE(Start());
   ShotShowing(menu_, "the menu");
   Keys("F9");
-  EXPECT_EQ(TitleStarting("Plant Guard: Sound on"), "Plant Guard: Sound on\n");
+  EXPECT_EQ(TitleStarting("Plant Guard: Zvuk zapnut"), "Plant Guard: Zvuk zapnut\n");
   size_t at = 0;
   EXPECT_FALSE(SoundAfter(0, 1.0, at)) << "a sound at byte " << at << " while the menu waits";
   size_t from = AudioSize();

@@ -27,7 +27,8 @@ struct ParsedOptions {
 // unknown option, a missing or empty argument or a stray word is an error
 // naming it; so are --record and --replay together, --fullscreen and
 // --window together, and --lang with --replay (a replay shows its
-// recording's language).
+// recording's language), each saying why. Whether the game has LANG is the
+// caller's to ask.
 ParsedOptions ParseOptions(int argc, const char* const* argv);
 
 // Whether this run starts fullscreen as the command line chose; none: as the
@@ -42,7 +43,8 @@ std::optional<bool> FullscreenChoice(const Options& options);
 std::string ChooseLanguage(const Options& options, const std::string& setting, const char* lcAll,
                            const char* lcMessages, const char* lang, bool (*has)(std::string_view language));
 
-// The usage line and one line per option, for --help.
+// The usage line, one line per option with its default, and one per exit
+// status, for --help.
 std::string OptionsHelp();
 
 // "plantguard VERSION", the version being the project's one number.

@@ -7,11 +7,31 @@
 #include "game/editions.h"
 #include "game/program.h"
 #include "host/sdl/sdl_machine.h"
+#include "host/common/around.h"
 #include "pc/language.h"
 #include "pc/machine.h"
+#include "pc/process.h"
 #include "pc/record.h"
 
+namespace {
+
+// The editions the game has, for a message: "cs (Česky) or en (English)".
+std::string Languages() {
+  std::string list;
+  for (int i = 0; i < EditionCount; ++i) {
+    const std::string code(Editions[i].Code);
+    list += (i == 0 ? "" : i + 1 == EditionCount ? " or " : ", ") + code + " (" +
+            platform::Around(code, "language") + ")";
+  }
+  return list;
+}
+
+bool HasEdition(std::string_view language) { return FindEdition(language) != nullptr; }
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  platform::SetProgramName("plantguard");
   const platform::sdl::ParsedOptions parsed = platform::sdl::ParseOptions(argc, argv);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "plantguard: %s\nTry 'plantguard --help'.\n", parsed.error.c_str());
@@ -27,10 +47,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!options.lang.empty() && FindEdition(options.lang) == nullptr) {
-    std::fprintf(stderr, "plantguard: no edition in the language %s\nTry 'plantguard --help'.\n", options.lang.c_str());
+    std::fprintf(stderr, "plantguard: --lang %s: the game has no words in that language; choose %s\n",
+                 options.lang.c_str(), Languages().c_str());
     return 2;
   }
-  platform::sdl::FindGameData();
+  // Before the settings are read, the message that the data is missing
+  // speaks the language the command line or the system asks for.
+  platform::sdl::FindGameData(platform::sdl::ChooseLanguage(options, "", std::getenv("LC_ALL"),
+                                                            std::getenv("LC_MESSAGES"), std::getenv("LANG"), HasEdition));
   std::string error;
   if (!options.replay.empty() && !platform::ReplayStart(options.replay, error)) {
     std::fprintf(stderr, "plantguard: %s\n", error.c_str());
@@ -41,10 +65,9 @@ int main(int argc, char** argv) {
   if (options.replay.empty())
     platform::SetLanguage(platform::sdl::ChooseLanguage(options, platform::sdl::SavedLanguage(),
                                                         std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
-                                                        std::getenv("LANG"),
-                                                        [](std::string_view l) { return FindEdition(l) != nullptr; }));
+                                                        std::getenv("LANG"), HasEdition));
   if (!options.record.empty() && !platform::RecordStart(options.record, error))
-    platform::MachineExit(2, "plantguard: " + error);
+    platform::MachineExit(2, error);
   RunProgram();
   platform::MachineExit(0, "");
 }

@@ -4,6 +4,13 @@
 
 namespace platform {
 
+namespace {
+std::string Name = "plantguard";
+}  // namespace
+
+void SetProgramName(std::string_view name) { Name = name; }
+const std::string& ProgramName() { return Name; }
+
 void Halt(int code) { MachineExit(code, ""); }
 
 void RunError(int code, const std::string& cause) {

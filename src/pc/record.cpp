@@ -8,6 +8,7 @@
 
 #include "pc/host_clock.h"
 #include "pc/language.h"
+#include "pc/process.h"
 
 #ifndef PG_VERSION
 #error "PG_VERSION comes from the project's version in CMake"
@@ -82,7 +83,7 @@ void EmitRun() {
 void Flush() {
   EmitRun();
   if (!Buffer.empty() && std::fwrite(Buffer.data(), 1, Buffer.size(), Out) != Buffer.size()) {
-    std::fprintf(stderr, "Plant Guard: cannot write %s: the recording stops here\n", OutName.c_str());
+    std::fprintf(stderr, "%s: cannot write %s: the recording stops here\n", ProgramName().c_str(), OutName.c_str());
     std::fclose(Out);
     Out = nullptr;
   } else {
@@ -322,11 +323,12 @@ bool ReplayEnding(RunEnding& ending) {
 std::string RunEndText(const RunEnding& ending) {
   switch (ending.how) {
     case RunEnd::Exit:
-      return "the program ended with exit code " + std::to_string(ending.code);
+      return ending.code == 0 ? "the player quit from the menu"
+                              : "the game stopped with run-time error " + std::to_string(ending.code);
     case RunEnd::Closed:
-      return "the window was closed";
+      return "the player closed the window";
     case RunEnd::CutOff:
-      return "the run was cut off";
+      return "the recording was saved in the middle of the game";
   }
   return "?";
 }

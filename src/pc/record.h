@@ -63,7 +63,9 @@ struct RunEnding {
 // How and when the replayed run ended, from its end mark; false for a
 // recording without one.
 bool ReplayEnding(RunEnding& ending);
-// "the window was closed", for a message.
+// How the run ended in a player's words, in English ("the player quit from
+// the menu"): for the runner's and the window's messages on stderr; a host
+// shows the player host/common/around.h's RunEndWords.
 std::string RunEndText(const RunEnding& ending);
 
 bool Recording();

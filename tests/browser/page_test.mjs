@@ -229,6 +229,7 @@ async function englishByQueryAndTheLanguageButton(t) {
     return b.hidden || b.offsetParent === null ? null : b.textContent;
   });
   equal(await label(), 'CZ', 'the language button');
+  await speaks(t, 'en');
   await t.page.click('#language');
   await untilAcross(() => t.js(() => location.search === '?seed=7' && typeof PG !== 'undefined' && PG.test.pages() > 0),
                     'the language button did not start the page anew');
@@ -236,6 +237,23 @@ async function englishByQueryAndTheLanguageButton(t) {
   await showsMenu(t, czech, 'in Czech, chosen with the button');
   equal(await t.js(() => localStorage.getItem('plantguard-language')), 'cs', 'the choice kept');
   equal(await label(), 'EN', 'the language button after the switch');
+  await speaks(t, 'cs');
+}
+
+// The page's own words are all in the language of the game's: its lang, and
+// each button's text and tooltip one of that language's words and no other's
+// (but for the button that names the other language).
+async function speaks(t, code) {
+  const said = await t.js((code) => {
+    const own = new Set(Object.values(PG_WORDS[code]));
+    const others = new Set(Object.entries(PG_WORDS).filter(([c]) => c !== code).flatMap(([, w]) => Object.values(w)));
+    const wrong = [];
+    for (const b of document.querySelectorAll('button:not(#language)'))
+      for (const text of [b.textContent, b.title])
+        if (text && (!own.has(text) || others.has(text))) wrong.push(`#${b.id}: ${text}`);
+    return { lang: document.documentElement.lang, door: document.getElementById('door').textContent, wrong };
+  }, code);
+  equal(said, { lang: code, door: code === 'cs' ? 'Dveře' : 'Door', wrong: [] }, `the page's words in ${code}`);
 }
 
 // A shot at a saboteur under the pointer lowers the quota.
@@ -330,14 +348,14 @@ async function soundOfAShot(t) {
         'the hit follows its shot');
 
   await t.page.click('#sound');
-  equal(await t.js(() => [PG.test.sound().on, document.getElementById('sound').textContent]), [false, 'Sound off'],
+  equal(await t.js(() => [PG.test.sound().on, document.getElementById('sound').textContent]), [false, 'Zvuk vypnut'],
         'the Sound button');
   const before = (await sound()).played;
   await shootASaboteur(t);
   equal((await sound()).played, before, 'cues played while muted');
 
   await t.open();
-  equal(await t.js(() => [PG.test.sound().on, document.getElementById('sound').textContent]), [false, 'Sound off'],
+  equal(await t.js(() => [PG.test.sound().on, document.getElementById('sound').textContent]), [false, 'Zvuk vypnut'],
         'the choice after a reload');
   await t.page.keyboard.press('F9');
   equal(await t.js(() => [PG.test.sound().on, localStorage.getItem('plantguard-sound')]), [true, 'on'], 'F9');
@@ -420,7 +438,7 @@ async function konecEndsWithPlayAgain(t) {
     const b = document.getElementById('again');
     return { shown: b.offsetParent !== null && !b.hidden, text: b.textContent };
   });
-  equal(again, { shown: true, text: 'Play again' }, 'the button at the end');
+  equal(again, { shown: true, text: 'Hrát znovu' }, 'the button at the end, in the browser\'s Czech');
   await t.page.click('#again');
   await untilAcross(() => t.js(() => typeof PG !== 'undefined' && PG.test.pages() > 0 && !PG.test.ended()),
                     'Play again did not start the game anew');
@@ -641,7 +659,7 @@ async function pageGameReplaysInRunner(t) {
     await dropReplay(t, 'mid.pgr', fs.readFileSync(path.join(work, 'mid.pgr')));
     await untilAcross(() => t.js(() => PG.test.replay()).then((r) => r === 'mid.pgr'), 'the drop was not taken');
     const note = await until(() => t.js(() => PG.test.ended() && PG.test.note()), 'the replay did not end', 60000);
-    equal(note, 'The replay has ended: the run was cut off', 'the end of the replay saved in play');
+    equal(note, 'Záznam skončil: záznam byl uložen uprostřed hry', 'the end of the replay saved in play');
     equal(await t.js(() => PG.test.checksums()), cutPages, 'the pages of the replay saved in play');
   } finally {
     fs.rmSync(work, { recursive: true, force: true });
@@ -686,17 +704,17 @@ async function replaysInPage(t) {
 
     const cases = [
       { name: 'a runner\'s recording by ?replay=, to its end', query: `?seed=7&replay=${folder}/run.pgr`,
-        note: 'The replay has ended: the window was closed', pages: recorded.checksums },
+        note: 'Záznam skončil: hráč zavřel okno', pages: recorded.checksums },
       { name: 'a runner\'s recording dropped on the page, ended by Escape', drop: 'run.pgr', escapeAfter: 40,
-        note: 'The replay has ended: Escape was pressed', pages: recorded.checksums },
+        note: 'Záznam skončil: stiskli jste Escape', pages: recorded.checksums },
       { name: 'a garbled recording opened through the button', open: 'garbled.pgr', note: runnerSays('garbled.pgr') },
       { name: 'a file that is no recording dropped on the page', drop: 'notes.pgr', note: runnerSays('notes.pgr') },
       { name: 'a recording of another site by ?replay=',
         query: `?seed=7&replay=${encodeURIComponent(t.server.url('/').replace('127.0.0.1', 'localhost'))}` +
                `${path.basename(dir)}/run.pgr`,
-        note: /^\?replay=http:\/\/localhost:\d+\/.*: a replay is taken only from this site \(http:\/\/127\.0\.0\.1:\d+\)$/ },
+        note: /^\?replay=http:\/\/localhost:\d+\/.*: záznam se přehraje jen z tohoto webu \(http:\/\/127\.0\.0\.1:\d+\)$/ },
       { name: 'a missing recording by ?replay=', query: `?seed=7&replay=${folder}/missing.pgr`,
-        note: 'missing.pgr: cannot be read (HTTP 404)' },
+        note: 'missing.pgr: nelze přečíst (HTTP 404)' },
       // Last, so that Play below shows the page still answers after it.
       { name: 'a recording that never ends dropped on the page', drop: 'endless.pgr', note: runnerSays('endless.pgr') },
     ];
@@ -732,7 +750,7 @@ async function replaysInPage(t) {
       if (c.note instanceof RegExp) assert(c.note.test(note), `${what}: the note ${note}`);
       else equal(note, c.note, `${what}: the note`);
       equal(await t.js(() => [document.getElementById('again').textContent, !document.getElementById('again').hidden]),
-            ['Play', true], `${what}: the button under the note`);
+            ['Hrát', true], `${what}: the button under the note`);
       if (c.pages) {
         const pages = await t.js(() => PG.test.checksums());
         if (c.escapeAfter) assert(pages.length >= c.escapeAfter && pages.length < c.pages.length,

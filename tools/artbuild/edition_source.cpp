@@ -23,8 +23,11 @@ EditionSource EditionSource::Load(const std::string& path) {
     const std::string key = text.substr(0, space);
     std::string value = space == std::string::npos ? "" : Trim(text.substr(space + 1));
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-    for (char c : value)
-      if (c < 32 || c > 122) throw std::runtime_error(where + ": a character the text font has no glyph for");
+    // The words around the game are the host's to show, in UTF-8; the rest
+    // is drawn by the game through its text font.
+    if (!key.starts_with(AroundPrefix))
+      for (char c : value)
+        if (c < 32 || c > 122) throw std::runtime_error(where + ": a character the text font has no glyph for");
     if (key == "code") {
       e.code_ = value;
     } else if (key == "pictures") {
@@ -44,6 +47,13 @@ EditionSource EditionSource::Load(const std::string& path) {
     if (e.briefings_[n][BriefingLines].empty())
       throw std::runtime_error(path + ": briefing " + std::to_string(n) + " is missing or ends in an empty line");
   return e;
+}
+
+std::map<std::string, std::string> EditionSource::Around() const {
+  std::map<std::string, std::string> around;
+  for (const auto& [key, lines] : words_)
+    if (key.starts_with(AroundPrefix)) around[key.substr(AroundPrefix.size())] = Word(key);
+  return around;
 }
 
 const std::vector<std::string>& EditionSource::Lines(const std::string& key) const {
@@ -73,6 +83,13 @@ std::vector<EditionSource> LoadEditions(const std::string& artDir) {
     for (size_t j = 0; j < i; ++j)
       if (editions[i].Code() == editions[j].Code() || editions[i].Pictures() == editions[j].Pictures())
         throw std::runtime_error(artDir + "/texts: two editions share a code or a pictures folder");
+  // Every edition says every word around the game that the first one says.
+  for (const EditionSource& e : editions)
+    for (const EditionSource& other : editions)
+      for (const auto& [key, text] : other.Around())
+        if (!e.Around().contains(key))
+          throw std::runtime_error(artDir + "/texts/" + e.Code() + ".txt: no around." + key + " (" + other.Code() +
+                                   " has it)");
   return editions;
 }
 

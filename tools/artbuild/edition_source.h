@@ -9,14 +9,17 @@
 //   failure "YOU FAILED!  "  keep blanks at the ends
 //   card THANKS!             a key given again adds a line (the credits card)
 //   briefing 1               then the mission's 19 briefing lines, as they are,
-//   TASK 1                   a blank line for an empty one
+//   WAVE 1                   a blank line for an empty one
+//   around.door Door         a word around the game: the page's, the window's
 //
 // Texts are in the text font's codes: capitals, digits and punctuation, and
 // lower-case letters for the accented capitals (a is A acute, f is E caron).
+// The words around the game are in UTF-8, "{}" where a value goes.
 #pragma once
 #include <array>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace art {
@@ -25,6 +28,7 @@ class EditionSource {
  public:
   static constexpr int Missions = 6;
   static constexpr int BriefingLines = 19;
+  static constexpr std::string_view AroundPrefix = "around.";
 
   // Throws std::runtime_error on a fault, naming the file and line.
   static EditionSource Load(const std::string& path);
@@ -35,6 +39,8 @@ class EditionSource {
   const std::string& Word(const std::string& key) const;
   // Every text of key in order; throws when the file gives none.
   const std::vector<std::string>& Lines(const std::string& key) const;
+  // The words around the game, by their keys without "around.".
+  std::map<std::string, std::string> Around() const;
   // Lines 1..19 of mission n's briefing (index 0 unused).
   const std::array<std::string, BriefingLines + 1>& Briefing(int n) const { return briefings_[n]; }
 

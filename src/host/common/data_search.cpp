@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "host/common/around.h"
+
 namespace platform {
 
 namespace fs = std::filesystem;
@@ -31,7 +33,8 @@ std::vector<std::string> DataCandidates(const char* fromEnvironment, const std::
   return dirs;
 }
 
-DataSearch FindDataDirectory(const char* fromEnvironment, const std::string& executableDir) {
+DataSearch FindDataDirectory(const char* fromEnvironment, const std::string& executableDir,
+                             std::string_view language) {
   DataSearch search;
   const std::vector<std::string> dirs = DataCandidates(fromEnvironment, executableDir);
   for (const std::string& dir : dirs) {
@@ -43,12 +46,12 @@ DataSearch FindDataDirectory(const char* fromEnvironment, const std::string& exe
   }
   bool fromVariable = fromEnvironment != nullptr && *fromEnvironment != '\0';
   std::string& m = search.message;
-  m = std::string("Plant Guard cannot find its pictures and fonts (") + DataMarker + "). It looked in:\n";
+  m = Around(language, "data_missing", {DataMarker}) + "\n";
   for (size_t i = 0; i < dirs.size(); ++i)
-    m += "  " + dirs[i] + (fromVariable && i == 0 ? "  (PLANTGUARD_DATA)" : "") + "\n";
-  if (!fromVariable) m += "  (PLANTGUARD_DATA is not set)\n";
-  if (executableDir.empty()) m += "  (the program's own folder is not known)\n";
-  m += "Set PLANTGUARD_DATA to the folder that holds images/ and fonts/.";
+    m += "  " + dirs[i] + (fromVariable && i == 0 ? "  " + Around(language, "data_variable") : "") + "\n";
+  if (!fromVariable) m += "  " + Around(language, "data_unset") + "\n";
+  if (executableDir.empty()) m += "  " + Around(language, "data_unknown") + "\n";
+  m += Around(language, "data_todo");
   return search;
 }
 

@@ -4,6 +4,7 @@
 // sees the data directory that file.h resolves its relative names in.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -26,7 +27,9 @@ struct DataSearch {
 };
 
 // Looks through DataCandidates in order; the first that holds DataMarker wins.
-DataSearch FindDataDirectory(const char* fromEnvironment, const std::string& executableDir);
+// The message is in `language` (around.h).
+DataSearch FindDataDirectory(const char* fromEnvironment, const std::string& executableDir,
+                             std::string_view language = "en");
 
 // The running program's directory, from /proc/self/exe; empty when the host
 // does not say. A machine with a better source (SDL_GetBasePath) uses that.

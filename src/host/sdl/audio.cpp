@@ -23,7 +23,7 @@ std::array<Mix_Chunk*, CueCount> Sounds{};
 void AudioOpen(bool on, int volume) {
   On = on;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    std::fprintf(stderr, "Plant Guard: no sound: %s\n", SDL_GetError());
+    std::fprintf(stderr, "plantguard: no sound: %s\n", SDL_GetError());
     return;
   }
   Opened = true;
@@ -35,7 +35,7 @@ void AudioOpen(bool on, int volume) {
     Sounds[c] = Mix_LoadWAV((DataDirectory() + "/sounds/" + name + ".ogg").c_str());
     if (Sounds[c] == nullptr) missing += (missing.empty() ? "" : ", ") + name;
   }
-  if (!missing.empty()) std::fprintf(stderr, "Plant Guard: these sounds cannot be played: %s\n", missing.c_str());
+  if (!missing.empty()) std::fprintf(stderr, "plantguard: these sounds cannot be played: %s\n", missing.c_str());
 }
 
 bool AudioToggle() {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "host/common/around.h"
 #include "host/common/shown_picture.h"
 #include "host/sdl/monitor.h"
 #include "host/sdl/title_notice.h"
@@ -35,25 +36,25 @@ void SaveScreenshot(const char* title, const std::function<std::string()>& prefP
       ScreenshotFolder(std::getenv("XDG_PICTURES_DIR"), std::getenv("HOME"), prefPath);
   std::error_code error;
   if (folder.empty() || (!std::filesystem::create_directories(folder, error) && error)) {
-    std::fprintf(stderr, "Plant Guard: cannot save the picture: no folder for it: %s\n",
+    std::fprintf(stderr, "plantguard: cannot save the picture: no folder for it: %s\n",
                  folder.empty() ? SDL_GetError() : (folder.string() + ": " + error.message()).c_str());
     return;
   }
   const std::filesystem::path file = FreePictureName(folder);
   if (file.empty()) {
-    std::fprintf(stderr, "Plant Guard: cannot save the picture: no free file name in %s\n", folder.c_str());
+    std::fprintf(stderr, "plantguard: cannot save the picture: no free file name in %s\n", folder.c_str());
     return;
   }
   bool saved = MonitorSavePicture(file.c_str());
   // Drawing the picture for the file may have disturbed the window's.
   ShownPictureLost();
   if (!saved) {
-    std::fprintf(stderr, "Plant Guard: cannot save %s: %s\n", file.c_str(), SDL_GetError());
+    std::fprintf(stderr, "plantguard: cannot save %s: %s\n", file.c_str(), SDL_GetError());
     return;
   }
   const std::filesystem::path full = std::filesystem::absolute(file, error);
-  std::fprintf(stderr, "Plant Guard: saved %s\n", (error ? file : full).c_str());
-  ShowTitleNotice(title, "saved " + file.filename().string());
+  std::fprintf(stderr, "plantguard: saved %s\n", (error ? file : full).c_str());
+  ShowTitleNotice(title, Around("saved", {file.filename().string()}));
 }
 
 }  // namespace platform::sdl

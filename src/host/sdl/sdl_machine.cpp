@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 
+#include "host/common/around.h"
 #include "host/common/data_search.h"
 #include "host/common/realtime_machine.h"
 #include "host/common/shown_picture.h"
@@ -54,7 +55,7 @@ void KeyPressed(const SDL_KeyboardEvent& key) {
       if (!key.repeat) MonitorToggleFullscreen();
       return;
     case Hotkey::ToggleSound:
-      if (!key.repeat) ShowTitleNotice(Title, AudioToggle() ? "Sound on" : "Sound off");
+      if (!key.repeat) ShowTitleNotice(Title, Around(AudioToggle() ? "sound_on" : "sound_off"));
       return;
     case Hotkey::None:
       break;
@@ -135,20 +136,20 @@ void KeepSettings() {
   now = SettingsToKeep(Remembered, now, ChosenFullscreen);
   std::string why;
   if (now != Remembered && !WriteSettings(SettingsPath, now, why))
-    std::fprintf(stderr, "Plant Guard: cannot keep the window's settings: %s\n", why.c_str());
+    std::fprintf(stderr, "plantguard: cannot keep the window's settings: %s\n", why.c_str());
 }
 }  // namespace
 
-void FindGameData() {
+void FindGameData(std::string_view language) {
   char* base = SDL_GetBasePath();
   std::string exeDir = base != nullptr ? base : "";
   SDL_free(base);
-  DataSearch search = FindDataDirectory(std::getenv("PLANTGUARD_DATA"), exeDir);
+  DataSearch search = FindDataDirectory(std::getenv("PLANTGUARD_DATA"), exeDir, language);
   if (search.found) {
     SetDataDirectory(search.dir);
     return;
   }
-  std::fprintf(stderr, "%s\n", search.message.c_str());
+  std::fprintf(stderr, "plantguard: %s\n", search.message.c_str());
   if (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr)
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Plant Guard", search.message.c_str(), nullptr);
   std::exit(2);
@@ -161,9 +162,9 @@ void Open(std::optional<bool> fullscreen) {
   SettingsPath = SettingsFile(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), PrefPath);
   std::string why;
   if (!SettingsPath.empty() && ReadSettings(SettingsPath, Remembered, why) == SettingsRead::Damaged)
-    std::fprintf(stderr, "Plant Guard: ignoring the settings in %s: %s\n", SettingsPath.c_str(), why.c_str());
+    std::fprintf(stderr, "plantguard: ignoring the settings in %s: %s\n", SettingsPath.c_str(), why.c_str());
   if (SDL_Init(SDL_INIT_VIDEO) != 0 || !MonitorOpen(Title, StartSettings(Remembered, fullscreen))) {
-    std::fprintf(stderr, "Plant Guard: cannot open the window: %s\n", SDL_GetError());
+    std::fprintf(stderr, "plantguard: cannot open the window: %s\n", SDL_GetError());
     SDL_Quit();
     std::exit(1);
   }
@@ -218,9 +219,11 @@ using namespace sdl;
 
 void MachineReplayEnded() {
   RunEnding end;
-  const std::string how = ReplayEnding(end) ? RunEndText(end) : "the recording ends before the run did";
-  std::fprintf(stderr, "Plant Guard: the replay has ended: %s\n", how.c_str());
-  const std::string title = std::string(Title) + ": replay ended (" + how + ")";
+  const bool ended = ReplayEnding(end);
+  std::fprintf(stderr, "plantguard: the replay has ended: %s\n",
+               ended ? RunEndText(end).c_str() : "the recording ends before the game did");
+  const std::string title =
+      std::string(Title) + ": " + Around("replay_title", {ended ? RunEndWords(end) : Around("end_short")});
   SDL_SetWindowTitle(MonitorWindow(), title.c_str());
   for (;;) realtime::WaitUntil(realtime::Elapsed() + realtime::Frequency(), true);
 }
@@ -230,7 +233,7 @@ uint32_t MachineRandomSeed() { return TimeOfDayTicks(); }
 void MachineExit(int code, const std::string& message) {
   RecordEnd(RunEnd::Exit, code);
   RecordStop();
-  if (code != 0 && !message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+  if (code != 0 && !message.empty()) std::fprintf(stderr, "plantguard: %s\n", message.c_str());
   KeepSettings();
   // The display server takes the window back when the process ends. Closing
   // SDL's connections first can bring up a late error from the server about

@@ -4,6 +4,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform::sdl {
 
@@ -11,8 +12,9 @@ namespace platform::sdl {
 // host/common/data_search.h), SDL's idea of the program's folder standing in for
 // its own. When none does, says where it looked on stderr and, where there is
 // a display, in a message box (a game started from a menu has no terminal),
-// then ends the program with exit code 2, before any window opens.
-void FindGameData();
+// then ends the program with exit code 2, before any window opens. The
+// message is in `language`, the one the player is thought to read.
+void FindGameData(std::string_view language);
 
 // Starts SDL's video, opens the window "Plant Guard" as the player left it
 // last time (settings.h), fullscreen or not as `fullscreen` says when the

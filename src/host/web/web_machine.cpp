@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/common/around.h"
 #include "host/common/realtime_machine.h"
 #include "host/common/scanout.h"
 #include "host/common/shown_picture.h"
@@ -130,7 +131,7 @@ bool TakeEvents() {
         break;
       case KeyPress:
         if (Replaying()) {
-          if (std::string_view(code) == "Escape") ReplayOver("Escape was pressed");
+          if (std::string_view(code) == "Escape") ReplayOver(Around("end_escape"));
           break;
         }
         if (uint16_t c = PressCode(code, key, values[2] != 0, values[0] != 0, values[1] != 0)) KeyBufferPush(c);
@@ -217,7 +218,7 @@ using namespace web;
 
 void MachineReplayEnded() {
   RunEnding end;
-  ReplayOver(ReplayEnding(end) ? RunEndText(end) : "the recording ends before the run did");
+  ReplayOver(ReplayEnding(end) ? RunEndWords(end) : Around("end_short"));
 }
 
 // A seed in the page's address (?seed=N) makes a run repeatable, for tests.
@@ -230,7 +231,7 @@ void MachinePlayCue(Cue cue) {
 }
 
 void MachineExit(int code, const std::string& message) {
-  if (Replaying() && code == 0) ReplayOver(RunEndText({RunEnd::Exit, code}));
+  if (Replaying() && code == 0) ReplayOver(RunEndWords({RunEnd::Exit, code}));
   // The last page stays on the canvas under the page's closing note.
   realtime::Refresh();
   if (Recording()) {

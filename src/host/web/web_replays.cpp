@@ -47,7 +47,7 @@ void RecordGame() {
   if (Replaying()) return;
   std::string why;
   if (RecordStart(RecordingPath, why)) pg_recording_started();
-  else std::fprintf(stderr, "Plant Guard: no replay of this game can be saved: %s\n", why.c_str());
+  else std::fprintf(stderr, "plantguard: no replay of this game can be saved: %s\n", why.c_str());
 }
 
 void OfferFinishedRecording() {
@@ -64,5 +64,5 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pg_save_replay() {
   std::vector<uint8_t> bytes;
   std::string error;
   if (platform::RecordSoFar(bytes, error)) pg_recording(bytes.data(), static_cast<int>(bytes.size()));
-  else std::fprintf(stderr, "Plant Guard: no replay to save: %s\n", error.c_str());
+  else std::fprintf(stderr, "plantguard: no replay to save: %s\n", error.c_str());
 }

@@ -7,7 +7,8 @@
 // download, and gives the machine a recording to replay: one dropped or
 // opened (kept through a reload of the page, which starts it) or named by
 // ?replay=URL. It tells the machine the languages wished for the words, and
-// its language button switches.
+// its language button switches. Its own words (buttons, tooltips, notes) are
+// each edition's words around the game, from words.js (made from art/texts).
 'use strict';
 
 const PG = (() => {
@@ -58,6 +59,26 @@ const PG = (() => {
     });
   }
 
+  // ---- the words around the game: the first wished language that has them,
+  // until the game says which it shows ----
+  const WORDS = self.PG_WORDS || {};
+  let words = {};
+
+  // The text of key, each {} in it replaced by the next value.
+  function say(key, ...values) {
+    let text = words[key] || (WORDS.en || {})[key] || key;
+    for (const value of values) text = text.replace('{}', () => String(value));
+    return text;
+  }
+
+  function speak(code) {
+    words = WORDS[code] || WORDS.en || {};
+    document.documentElement.lang = code;
+    for (const element of document.querySelectorAll('[data-word]')) element.textContent = say(element.dataset.word);
+    for (const element of document.querySelectorAll('[data-tip]')) element.title = say(element.dataset.tip);
+    showSound();
+  }
+
   function showNote(text, { play = false, keepReplay = false } = {}) {
     message.textContent = text;
     again.hidden = !play;
@@ -68,7 +89,7 @@ const PG = (() => {
   function fail(text) {
     if (ended) return;
     ended = true;
-    showNote('Plant Guard stopped: ' + text);
+    showNote(say('stopped', text));
   }
 
   // ---- the buttons: the mouse's, a finger on the stage, the door button ----
@@ -154,10 +175,9 @@ const PG = (() => {
   } catch (_) { /* no storage: sound on */ }
 
   function showSound() {
-    soundButton.textContent = soundOn ? 'Sound on' : 'Sound off';
+    soundButton.textContent = say(soundOn ? 'sound_on' : 'sound_off');
     soundButton.setAttribute('aria-pressed', String(!soundOn));
   }
-  showSound();
 
   function toggleSound() {
     soundOn = !soundOn;
@@ -260,7 +280,7 @@ const PG = (() => {
         sessionStorage.removeItem(KEPT);
       } catch (_) { /* no storage at all */ }
       ended = true;
-      showNote(`${chosen.name}: cannot be kept for the replay (${e.name})`, { play: true });
+      showNote(say('replay_unkept', chosen.name, e.name), { play: true });
       return;
     }
     restart();
@@ -283,14 +303,14 @@ const PG = (() => {
       url = new URL(asked, location.href);
     } catch (_) { /* refused below */ }
     if (url === null || url.origin !== location.origin)
-      return { name: `?replay=${asked}: a replay is taken only from this site (${location.origin})` };
+      return { name: say('replay_foreign', asked, location.origin) };
     const name = decodeURIComponent(url.pathname.split('/').pop()) || asked;
     try {
       const response = await fetch(url);
-      if (!response.ok) return { name: `${name}: cannot be read (HTTP ${response.status})` };
+      if (!response.ok) return { name: say('replay_unread', name, `HTTP ${response.status}`) };
       return { name, bytes: new Uint8Array(await response.arrayBuffer()) };
     } catch (e) {
-      return { name: `${name}: cannot be read (${e.message})` };
+      return { name: say('replay_unread', name, e.message) };
     }
   }
 
@@ -303,7 +323,6 @@ const PG = (() => {
   // ---- the words' language ----
   const LANGUAGE = 'plantguard-language';
   const language = document.getElementById('language');
-  const LABELS = { cs: ['CZ', 'Česky'], en: ['EN', 'English'] };
 
   // Most wanted first: ?lang=, the player's choice kept here, the browser's.
   function languageWishes() {
@@ -315,14 +334,15 @@ const PG = (() => {
     return wishes.filter((w) => w).join(',');
   }
 
-  // The button names the next language; a click keeps it and starts the
-  // page anew in it (by ?lang= when nothing can be kept).
+  // The page's words follow the game's. The button names the next language;
+  // a click keeps it and starts the page anew in it (by ?lang= when nothing
+  // can be kept).
   function languageShown(shown, languages) {
+    speak(shown);
     const all = languages.split(',');
     const next = all[(all.indexOf(shown) + 1) % all.length];
-    const [label, name] = LABELS[next] || [next.toUpperCase(), next];
-    language.textContent = label;
-    language.title = name;
+    language.textContent = (WORDS[next] || {}).label || next.toUpperCase();
+    language.title = (WORDS[next] || {}).language || next;
     language.hidden = all.length < 2;
     language.onclick = () => restart((url) => {
       url.searchParams.delete('lang');
@@ -390,6 +410,9 @@ const PG = (() => {
 
   let memory = null;
 
+  // Before the game says: the first wished language with words.
+  speak(languageWishes().split(',').map((w) => w.split('-')[0].toLowerCase()).find((w) => WORDS[w]) || 'en');
+
   return {
     queue,
     wait,
@@ -438,14 +461,17 @@ const PG = (() => {
       ended = true;
       if (code === 0) showNote('', { play: true, keepReplay: recorded !== null });
       // A replay that cannot go on offers a game in its place.
-      else showNote(text || 'Runtime error ' + code, { play: wanted !== null });
+      else showNote(text || say('runtime_error', code), { play: wanted !== null });
     },
     fail,
     // Resolves to the size of the recording to replay, -1 for none, -2 for
     // one refused (replayTaken then gives the reason as its name).
     async replayWanted() {
       wanted = await findReplay();
-      if (wanted !== null) again.textContent = 'Play';
+      if (wanted !== null) {
+        again.dataset.word = 'play';
+        again.textContent = say('play');
+      }
       return wanted === null ? -1 : wanted.bytes ? wanted.bytes.length : -2;
     },
     replayTaken: () => wanted,
@@ -456,7 +482,7 @@ const PG = (() => {
     replayOver(how) {
       if (ended) return;
       ended = true;
-      showNote('The replay has ended: ' + how, { play: true });
+      showNote(say('replay_ended', how), { play: true });
     },
     recordingStarted() {
       recordingOn = true;
