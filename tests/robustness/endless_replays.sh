@@ -45,7 +45,7 @@ for file in "$work"/*.pgr; do
   set -e
   name=$(basename "$file")
   message=$(cat "$work/err")
-  if [[ $status -ne 2 || $(wc -l < "$work/err") -ne 1 || $message != "$file: byte "* ]]; then
+  if [[ $status -ne 2 || $(wc -l < "$work/err") -ne 1 || $message != "plantguard-headless: $file: byte "* ]]; then
     echo "$name: status $status, stderr: ${message:0:300}"
     failed=1
   else
