@@ -327,10 +327,15 @@ class SdlSmoke : public testing::Test {
   // first window it opens away for another as its renderer starts (a slow
   // start, under ASan, shows it): Window() and Title() look again when the
   // one found is gone.
+  // xdotool ends on an X error when a window goes away while it looks at it
+  // (SDL putting its first window away): it looks again until one is found.
   void FindWindow() {
-    std::string found =
-        Shell("timeout 30 xdotool search --sync --onlyvisible --name '^Plant Guard' 2>/dev/null | tail -n 1");
-    window_ = std::strtoul(found.c_str(), nullptr, 10);
+    window_ = 0;
+    for (auto end = std::chrono::steady_clock::now() + 30s; window_ == 0 && std::chrono::steady_clock::now() < end;) {
+      std::string found =
+          Shell("timeout 30 xdotool search --sync --onlyvisible --name '^Plant Guard' 2>/dev/null | tail -n 1");
+      window_ = std::strtoul(found.c_str(), nullptr, 10);
+    }
   }
   std::string TitleOf(unsigned long window) {
     return Shell("xdotool getwindowname " + std::to_string(window) + " 2>/dev/null");
