@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "host/common/cue_voices.h"
+#include "host/common/realtime_machine.h"
 #include "host/sdl/mix.h"
 #include "pc/file.h"
 #include "pc/machine.h"
@@ -20,14 +22,12 @@ constexpr int Rate = 44100;
 // next buffer.
 constexpr int BufferFrames = 256;
 constexpr int Channels = 16;  // cues that may overlap: a burst of shots over an alarm
-// Each alarm has a channel of its own: a second alarm restarts the first
-// rather than stacking on it.
-constexpr int AlarmChannel = 0, AlarmOpenChannel = 1, ReservedChannels = 2;
 static_assert(MIX_MAX_VOLUME == 128, "ChannelVolume gives SDL_mixer's volume");
 bool Opened = false;
 bool On = true;
 std::array<Mix_Chunk*, CueCount> Sounds{};
 Limiter End;
+CueVoices Voices;  // channels 0 .. OwnVoices - 1 are the own voices
 
 // SDL_mixer's last step on every mixed buffer, on its audio thread.
 void LimitMix(void*, Uint8* stream, int bytes) {
@@ -44,7 +44,7 @@ void AudioOpen(bool on, int volume) {
   }
   Opened = true;
   Mix_AllocateChannels(Channels);
-  Mix_ReserveChannels(ReservedChannels);
+  Mix_ReserveChannels(OwnVoices);
   Mix_Volume(-1, ChannelVolume(volume));
   Mix_SetPostMix(LimitMix, nullptr);
   std::string missing;
@@ -74,8 +74,12 @@ void MachinePlayCue(Cue cue) {
   using namespace sdl;
   Mix_Chunk* sound = Sounds[static_cast<int>(cue)];
   if (!Opened || !On || sound == nullptr) return;
-  const int channel = cue == Cue::Alarm ? AlarmChannel : cue == Cue::AlarmOpen ? AlarmOpenChannel : -1;
-  Mix_PlayChannel(channel, sound, 0);
+  const int64_t ms = static_cast<int64_t>(realtime::Elapsed() * 1000 / realtime::Frequency());
+  const int voice = VoiceFor(Voices, cue, ms);
+  // A channel given by number stops what it played and starts over; -1 is
+  // the first free channel past the own voices.
+  static_assert(AnyVoice == -1);
+  if (voice != NoVoice) Mix_PlayChannel(voice, sound, 0);
 }
 
 }  // namespace platform
