@@ -4,7 +4,9 @@
 # against SDL2's run-length blit, picture decoding against SDL2_image,
 # presenting a page against SDL_BlitSurface and a plain copy, a whole mission
 # frame, start-up, and (where xvfb-run and xdotool are installed) the CPU use
-# of the game's window. Each figure is the fastest of several repetitions.
+# of the game's window, and how soon a shot is heard in it (20 clicks on the
+# sky in mission 1, on SDL's disk audio driver: bench/click_to_sound.py).
+# Each figure is the fastest of several repetitions.
 # Then the web page (the `web` preset) in headless Chromium and Firefox ESR:
 # the bytes of a first visit, the time to the first menu page on a first
 # visit and on a repeat visit with the network gone, and the renderer's CPU
@@ -37,6 +39,13 @@ if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && [[ -x scri
   cpu=$(bash scripts/cpu_usage.sh "$build" 2>/dev/null || true)
 fi
 
+heard=""
+if command -v xvfb-run >/dev/null && command -v python3 >/dev/null; then
+  echo "running bench/click_to_sound.py (about a minute) ..." >&2
+  cc -shared -fPIC -O2 $(pkg-config --cflags SDL2_mixer) bench/cue_clock.c -o "$results/cue_clock.so" -ldl
+  heard=$(xvfb-run -a -s "-screen 0 1280x1024x24" python3 bench/click_to_sound.py "$build" "$results/cue_clock.so" 20)
+fi
+
 web=""
 if [[ ${BENCH_WEB:-1} == 1 ]]; then
   echo "running bench/web_bench.mjs (about three minutes) ..." >&2
@@ -48,7 +57,7 @@ fi
 
 # The fastest repetition of each benchmark, in microseconds: CPU time, and
 # real time for start-up.
-cat "$results"/*.csv | awk -F, -v cpu="$cpu" '
+cat "$results"/*.csv | awk -F, -v cpu="$cpu" -v heard="$heard" '
   function us(v, unit) { return unit == "ns" ? v / 1000 : unit == "ms" ? v * 1000 : unit == "s" ? v * 1e6 : v }
   $1 ~ /_min"$/ {
     name = $1; gsub(/"/, "", name); sub(/_min$/, "", name)
@@ -92,6 +101,14 @@ cat "$results"/*.csv | awk -F, -v cpu="$cpu" '
       what = substr(lines[i], 1, RSTART - 1); v = substr(lines[i], RSTART + 2); sub(/%.*/, "", v)
       span = lines[i]; sub(/.*of one core/, "", span)
       row("CPU of the window under Xvfb, " what span, v "% of a core", "", "", "< 5%", v + 0 < 5 ? "yes" : "no")
+    }
+    # Lines of bench/click_to_sound.py: "<what>: median <m> ms, worst <w> ms over <n> shots".
+    n = split(heard, lines, "\n")
+    for (i = 1; i <= n; ++i) if (match(lines[i], /: median [0-9.]+ ms, worst [0-9.]+ ms/)) {
+      what = substr(lines[i], 1, RSTART - 1); split(substr(lines[i], RSTART + 2), w, " ")
+      goal = what ~ /^click to shot heard/ ? "median < 60 ms" : what ~ /leaving/ ? "worst < 20 ms" : ""
+      met = goal ~ /median/ ? (w[2] + 0 < 60 ? "yes" : "no") : goal ~ /worst/ ? (w[5] + 0 < 20 ? "yes" : "no") : ""
+      row("window, " what " (median, worst over " w[8] ")", w[2] " ms, " w[5] " ms", "", "", goal, met)
     }
   }'
 [[ -z $web ]] || echo "$web"

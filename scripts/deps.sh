@@ -3,7 +3,7 @@
 # any of them is missing. Run as root on a fresh Debian machine.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
-          libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libx11-dev libgif-dev sox libsox-fmt-all
+          libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libx11-dev libgif-dev sox libsox-fmt-all libebur128-dev
           libgtest-dev libbenchmark-dev xvfb xauth xdotool
           dpkg-dev file lintian desktop-file-utils appstream
           zlib1g-dev emscripten nodejs chromium chromium-driver python3-selenium python3-pil firefox-esr)

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <string>
 
+#include "host/common/cue_voices.h"
+#include "host/common/realtime_machine.h"
+#include "host/sdl/mix.h"
 #include "pc/file.h"
 #include "pc/machine.h"
 #include "pc/sound.h"
@@ -14,21 +17,36 @@
 namespace platform::sdl {
 
 namespace {
+constexpr int Rate = 44100;
+// 256 frames: a cue handed to the mixer leaves the device within 6 ms, the
+// next buffer.
+constexpr int BufferFrames = 256;
 constexpr int Channels = 16;  // cues that may overlap: a burst of shots over an alarm
+static_assert(MIX_MAX_VOLUME == 128, "ChannelVolume gives SDL_mixer's volume");
 bool Opened = false;
 bool On = true;
 std::array<Mix_Chunk*, CueCount> Sounds{};
+Limiter End;
+CueVoices Voices;  // channels 0 .. OwnVoices - 1 are the own voices
+
+// SDL_mixer's last step on every mixed buffer, on its audio thread.
+void LimitMix(void*, Uint8* stream, int bytes) {
+  Limit(End, reinterpret_cast<int16_t*>(stream), bytes / 4, Rate);
+}
 }  // namespace
 
 void AudioOpen(bool on, int volume) {
   On = on;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
+      Mix_OpenAudioDevice(Rate, AUDIO_S16SYS, 2, BufferFrames, nullptr, 0) != 0) {
     std::fprintf(stderr, "plantguard: no sound: %s\n", SDL_GetError());
     return;
   }
   Opened = true;
   Mix_AllocateChannels(Channels);
-  Mix_Volume(-1, volume * MIX_MAX_VOLUME / 100);
+  Mix_ReserveChannels(OwnVoices);
+  Mix_Volume(-1, ChannelVolume(volume));
+  Mix_SetPostMix(LimitMix, nullptr);
   std::string missing;
   for (int c = 0; c < CueCount; ++c) {
     const std::string name(CueName(static_cast<Cue>(c)));
@@ -50,11 +68,18 @@ bool AudioOn() { return On; }
 
 namespace platform {
 
-// A cue with every channel busy is left out.
+// The cue goes to the mixer at once, from the game's own thread: the mixer
+// takes it into its next buffer. A cue with every channel busy is left out.
 void MachinePlayCue(Cue cue) {
   using namespace sdl;
   Mix_Chunk* sound = Sounds[static_cast<int>(cue)];
-  if (Opened && On && sound != nullptr) Mix_PlayChannel(-1, sound, 0);
+  if (!Opened || !On || sound == nullptr) return;
+  const int64_t ms = static_cast<int64_t>(realtime::Elapsed() * 1000 / realtime::Frequency());
+  const int voice = VoiceFor(Voices, cue, ms);
+  // A channel given by number stops what it played and starts over; -1 is
+  // the first free channel past the own voices.
+  static_assert(AnyVoice == -1);
+  if (voice != NoVoice) Mix_PlayChannel(voice, sound, 0);
 }
 
 }  // namespace platform

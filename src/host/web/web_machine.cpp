@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "host/common/around.h"
+#include "host/common/cue_voices.h"
 #include "host/common/realtime_machine.h"
 #include "host/common/scanout.h"
 #include "host/common/shown_picture.h"
@@ -64,7 +65,7 @@ EM_JS(void, pg_language_wishes, (char* out, int bytes), { stringToUTF8(PG.langua
 EM_JS(void, pg_language_shown, (const char* language, const char* languages),
       { PG.languageShown(UTF8ToString(language), UTF8ToString(languages)); });
 EM_JS(void, pg_load_sounds, (const char* names), { PG.loadSounds(UTF8ToString(names).split(' ')); });
-EM_JS(void, pg_play_cue, (const char* name, int length), { PG.playCue(UTF8ToString(name, length)); });
+EM_JS(void, pg_play_cue, (const char* name, int length, int voice), { PG.playCue(UTF8ToString(name, length), voice); });
 
 namespace platform::web {
 
@@ -224,10 +225,14 @@ void MachineReplayEnded() {
 // A seed in the page's address (?seed=N) makes a run repeatable, for tests.
 uint32_t MachineRandomSeed() { return HaveSeed ? Seed : TimeOfDayTicks(); }
 
-// The page plays the cue through Web Audio (page.js).
+// The page plays the cue through Web Audio (page.js) at once, in this turn
+// of the page's script, on the voice given here.
 void MachinePlayCue(Cue cue) {
+  static CueVoices voices;
+  const int voice = VoiceFor(voices, cue, static_cast<int64_t>(realtime::Elapsed() * 1000 / realtime::Frequency()));
+  if (voice == NoVoice) return;
   const std::string_view name = CueName(cue);
-  pg_play_cue(name.data(), static_cast<int>(name.size()));
+  pg_play_cue(name.data(), static_cast<int>(name.size()), voice);
 }
 
 void MachineExit(int code, const std::string& message) {

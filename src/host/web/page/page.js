@@ -159,12 +159,18 @@ const PG = (() => {
     sendButtons();
   });
 
-  // ---- sound: one Web Audio context, which browsers start suspended until
-  // a click or a key; each cue's file decoded once, each cue a new source ----
+  // ---- sound: one Web Audio context, asked for the least delay the device
+  // gives and started suspended by browsers until a click or a key; each
+  // cue's file decoded once, each cue a new source, started in the same turn
+  // as the game's frame that gave it. The sources meet at the volume, then a
+  // compressor set as a limiter, so that however many overlap the sum never
+  // clips. A cue on an own voice (an alarm) stops that voice's last source:
+  // an alarm given again starts over rather than stacking ----
   const SOUND = 'plantguard-sound', VOLUME = 0.7;
   const soundButton = document.getElementById('sound');
   let audio = null;
   let volume = null;
+  const voices = [];  // the source each own voice plays
   const sounds = new Map();
   let soundCount = 0;
   const played = { count: 0, recent: [] };  // for the tests: the cues started, the last 50 by name
@@ -200,10 +206,17 @@ const PG = (() => {
   function loadSounds(names) {
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
-    audio = new Context();
+    audio = new Context({ latencyHint: 'interactive' });
     volume = audio.createGain();
     volume.gain.value = soundOn ? VOLUME : 0;
-    volume.connect(audio.destination);
+    const limiter = audio.createDynamicsCompressor();
+    limiter.threshold.value = -4;
+    limiter.knee.value = 0;
+    limiter.ratio.value = 20;
+    limiter.attack.value = 0.001;
+    limiter.release.value = 0.1;
+    volume.connect(limiter);
+    limiter.connect(audio.destination);
     soundCount = names.length;
     for (const name of names) {
       fetch(`sounds/${name}.ogg`)
@@ -215,13 +228,18 @@ const PG = (() => {
   }
 
   // Muted, or with the context asleep (no click or key yet, as in a replay
-  // opened by its address), the cue is not started at all.
-  function playCue(name) {
+  // opened by its address), the cue is not started at all. `voice` is an own
+  // voice's number, or negative for any.
+  function playCue(name, voice) {
     const buffer = sounds.get(name);
     if (!soundOn || !buffer || (audio.state !== 'running' && !resuming)) return;
     const source = audio.createBufferSource();
     source.buffer = buffer;
     source.connect(volume);
+    if (voice >= 0) {
+      if (voices[voice]) voices[voice].stop();
+      voices[voice] = source;
+    }
     source.start();
     ++played.count;
     played.recent = [...played.recent.slice(-49), name];
@@ -510,11 +528,13 @@ const PG = (() => {
       checksums: () => checksums,
       // The name of the recording being replayed, or null.
       replay: () => (wanted && wanted.bytes ? wanted.name : null),
-      // Sound: on or muted, the audio context's state, the sounds decoded of
-      // those asked for, and the cues started through Web Audio: how many,
-      // and the last 50.
+      // Sound: on or muted, the audio context's state and its delays (the
+      // device's buffer and the output's, in seconds, where the browser
+      // tells), the sounds decoded of those asked for, and the cues started
+      // through Web Audio: how many, and the last 50.
       sound: () => ({ on: soundOn, state: audio && audio.state, loaded: sounds.size, of: soundCount,
-                      played: played.count, recent: played.recent }),
+                      played: played.count, recent: played.recent,
+                      latency: audio && [audio.baseLatency, audio.outputLatency] }),
       // The replay last offered for download: its file name, its bytes in
       // base64, and the pages shown by then.
       saved: () => saved && { name: saved.name, bytes: base64(saved.bytes), pages: saved.pages },
