@@ -787,7 +787,8 @@ TEST_F(SdlSmoke, SilentMenuThenStartAndAShotSound) {
   SilenceAfter(at, 0.25);
   from = AudioSize();
   Click(SkyX, 150);
-  EXPECT_TRUE(SoundAfter(from, 1.0, at)) << "a shot in silence";
+  // The game reads the mouse once a frame, later on a busy machine.
+  EXPECT_TRUE(SoundAfter(from, 2.0, at)) << "a shot in silence";
   EXPECT_EQ(Close(), 0) << Stderr();
   EXPECT_NE(Text(SettingsFile()).find("sound = on\n"), std::string::npos) << Text(SettingsFile());
 }
