@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "host/sdl/gamepad.h"
+#include "host/sdl/pointer.h"
 #include "pc/file.h"
 #include "pc/machine.h"
 #include "pc/sound.h"
@@ -50,9 +52,13 @@ bool AudioOn() { return On; }
 
 namespace platform {
 
-// A cue with every channel busy is left out.
+// A cue with every channel busy is left out. The cues also tell the
+// controls where the game is, and a hit rumbles the pad.
 void MachinePlayCue(Cue cue) {
   using namespace sdl;
+  PointerCue(cue);
+  if (cue == Cue::HitSaboteur || cue == Cue::HitRaider || cue == Cue::HitInnocent || cue == Cue::HitStaff)
+    GamepadRumble();
   Mix_Chunk* sound = Sounds[static_cast<int>(cue)];
   if (Opened && On && sound != nullptr) Mix_PlayChannel(-1, sound, 0);
 }
