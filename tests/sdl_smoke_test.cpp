@@ -938,10 +938,15 @@ TEST_F(SdlSmoke, SilentMenuThenStartAndAShotSound) {
   // The opening call sounds, then dies away.
   EXPECT_TRUE(SoundAfter(AudioSize(), 3.0, at)) << "mission 1 started in silence";
   SilenceAfter(at, 0.25);
-  from = AudioSize();
-  Click(SkyX, 150);
-  // The game reads the mouse once a frame, later on a busy machine.
-  EXPECT_TRUE(SoundAfter(from, 2.0, at)) << "a shot in silence";
+  // The call may die away before the street has faded in, and a click
+  // before play is no shot: click again until one sounds.
+  bool shot = false;
+  for (int i = 0; i < 10 && !shot; ++i) {
+    from = AudioSize();
+    Click(SkyX, 150);
+    shot = SoundAfter(from, 1.0, at);
+  }
+  EXPECT_TRUE(shot) << "a shot in silence";
   EXPECT_EQ(Close(), 0) << Stderr();
   EXPECT_NE(Text(SettingsFile()).find("sound = on\n"), std::string::npos) << Text(SettingsFile());
 }
