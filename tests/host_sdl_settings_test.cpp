@@ -13,6 +13,8 @@
 #include "support/fixtures.h"
 
 using namespace platform::sdl;
+using platform::DoorKey;
+using platform::DoorMode;
 using platform::Size;
 namespace fs = std::filesystem;
 
@@ -87,13 +89,14 @@ TEST(SdlSettings, WrittenAndReadBack) {
   std::string why;
   for (WindowSettings written :
        {WindowSettings{false, 0, 0, true, 70, "en"}, WindowSettings{true, 1280, 960, true, 100},
-        WindowSettings{false, 320, 16384, false, 0}}) {
+        WindowSettings{false, 320, 16384, false, 0, "", DoorKey::Ctrl, DoorMode::Toggle, false}}) {
     ASSERT_TRUE(WriteSettings(path, written, why)) << why;
     WindowSettings read;
     EXPECT_EQ(ReadSettings(path, read, why), SettingsRead::Read) << why << "\n" << ReadText(path);
     EXPECT_EQ(read, written);
   }
-  EXPECT_EQ(ReadText(path), "[window]\nfullscreen = 0\nwidth = 320\nheight = 16384\n[sound]\nsound = off\nvolume = 0\n");
+  EXPECT_EQ(ReadText(path), "[window]\nfullscreen = 0\nwidth = 320\nheight = 16384\n[sound]\nsound = off\nvolume = 0\n"
+                            "[controls]\ndoor_key = ctrl\ndoor = toggle\nrumble = off\n");
   // Written through a temporary file beside it: none is left over.
   int entries = 0;
   for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path())) entries += entry.exists();
@@ -126,10 +129,50 @@ TEST(SdlSettings, TheLanguageIsKeptAsThePlayerWroteIt) {
   EXPECT_EQ(kept, (WindowSettings{.fullscreen = true, .width = 800, .height = 600, .language = "en"}));
   ASSERT_TRUE(WriteSettings(path, kept, why)) << why;
   EXPECT_EQ(ReadText(path),
-            "[window]\nfullscreen = 1\nwidth = 800\nheight = 600\nlanguage = en\n[sound]\nsound = on\nvolume = 70\n");
+            "[window]\nfullscreen = 1\nwidth = 800\nheight = 600\nlanguage = en\n[sound]\nsound = on\nvolume = 70\n"
+            "[controls]\ndoor_key = space\ndoor = hold\nrumble = on\n");
   for (const char* bad : {"language = EN\n", "language = \n", "language = english-uk\n"}) {
     WriteText(path, bad);
     EXPECT_EQ(ReadSettings(path, saved, why), SettingsRead::Damaged) << bad;
+  }
+}
+
+// The controls are the player's to write: each word is read, and they are
+// kept whatever the window does, as written.
+TEST(SdlSettings, TheControlsAreReadAndKept) {
+  TempDir dir;
+  const std::string path = dir.File("settings.ini");
+  const struct {
+    const char* text;
+    DoorKey key;
+    DoorMode door;
+    bool rumble;
+  } cases[] = {
+      {"", DoorKey::Space, DoorMode::Hold, true},
+      {"[controls]\ndoor_key = none\n", DoorKey::None, DoorMode::Hold, true},
+      {"[controls]\ndoor_key = shift\ndoor = toggle\n", DoorKey::Shift, DoorMode::Toggle, true},
+      {"[controls]\ndoor_key=alt\nrumble = off\n", DoorKey::Alt, DoorMode::Hold, false},
+      {"[controls]\ndoor_key = ctrl\ndoor = hold\nrumble = on\n", DoorKey::Ctrl, DoorMode::Hold, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    WriteText(path, c.text);
+    WindowSettings saved;
+    std::string why;
+    ASSERT_EQ(ReadSettings(path, saved, why), SettingsRead::Read) << why;
+    EXPECT_EQ(saved.doorKey, c.key);
+    EXPECT_EQ(saved.door, c.door);
+    EXPECT_EQ(saved.rumble, c.rumble);
+    const WindowSettings kept = SettingsToKeep(saved, WindowSettings{true, 800, 600}, std::nullopt);
+    EXPECT_EQ(kept.doorKey, c.key) << "the window never changes the controls";
+    EXPECT_EQ(kept.door, c.door);
+    EXPECT_EQ(kept.rumble, c.rumble);
+  }
+  for (const char* bad : {"door_key = space bar\n", "door_key = Space\n", "door = hold down\n", "rumble = 1\n"}) {
+    WriteText(path, bad);
+    WindowSettings s;
+    std::string why;
+    EXPECT_EQ(ReadSettings(path, s, why), SettingsRead::Damaged) << bad;
   }
 }
 

@@ -63,6 +63,9 @@ namespace {
 constexpr int StartX = 88, StartY = 103;
 constexpr int SkyX = 160, SkyY = 100;
 constexpr int RetryX = 248, RetryY = 89;
+// The failure screen's menu button and the menu's password button.
+constexpr int MenuX = 60, MenuY = 89;
+constexpr int PasswordX = 221, PasswordY = 105;
 // Play shows the same rows above the street at every frame: the crowd, the
 // pop-ups and the crosshair (away from the top) stay below them.
 constexpr int PlayStillRows = 68;
@@ -282,19 +285,23 @@ class SdlSmoke : public testing::Test {
     if (!dir_.empty()) fs::remove_all(dir_);
   }
 
+  // The folders of every start in a test: made once.
+  void MakeFolders() {
+    if (!dir_.empty()) return;
+    char pattern[] = "/tmp/plantguard-smoke-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    fs::create_directories(Home() / "Pictures");
+    fs::create_directories(Work());
+  }
+
   // Starts the game (game_ unless another is named) with args in an empty
   // working folder with a fresh home, which has a Pictures folder, the same
   // for every start in a test; stderr goes to a file. With a display it finds
   // the game's window and where the picture lies in it.
   void Start(const std::vector<std::string>& args = {}, const std::string& other = "", bool withDisplay = true) {
     const std::string game = other.empty() ? game_ : other;
-    if (dir_.empty()) {
-      char pattern[] = "/tmp/plantguard-smoke-XXXXXX";
-      ASSERT_NE(mkdtemp(pattern), nullptr);
-      dir_ = pattern;
-      fs::create_directories(Home() / "Pictures");
-      fs::create_directories(Work());
-    }
+    ASSERT_NO_FATAL_FAILURE(MakeFolders());
     std::vector<char*> argv{const_cast<char*>(game.c_str())};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
@@ -360,6 +367,10 @@ class SdlSmoke : public testing::Test {
   }
 
   void Keys(const std::string& keys) { Shell("xdotool windowfocus " + std::to_string(Window()) + " key " + keys); }
+  // Any xdotool commands, sent to the game's window with the focus on it.
+  void Send(const std::string& commands) {
+    Shell("xdotool windowfocus " + std::to_string(Window()) + " " + commands);
+  }
 
   // The xdotool command that points at page pixel x, y.
   std::string At(int x, int y) {
@@ -533,7 +544,8 @@ TEST_F(SdlSmoke, FirstScreenSavedWithF12AndTheWindowCloses) {
 
   EXPECT_EQ(Close(), 0) << Stderr();
   EXPECT_EQ(Text(SettingsFile()),
-            "[window]\nfullscreen = 0\nwidth = 960\nheight = 720\n[sound]\nsound = on\nvolume = 70\n");
+            "[window]\nfullscreen = 0\nwidth = 960\nheight = 720\n[sound]\nsound = on\nvolume = 70\n"
+            "[controls]\ndoor_key = space\ndoor = hold\nrumble = on\n");
 }
 
 // A player whose system speaks English meets the English menu, and one whose
@@ -746,6 +758,147 @@ TEST_F(SdlSmoke, AGameRecordedInTheWindowReplaysToTheSamePictures) {
   EXPECT_TRUE(PageOfShot(shot) == replay.last) << "the window's replay ends on another picture";
   Keys("Escape");
   EXPECT_EQ(WaitExit(30s), 0);
+}
+
+// The runner's trace of a recording replayed: one JSON line a page.
+std::vector<std::string> TraceOf(const fs::path& recording, const std::string& gameDir, const fs::path& trace) {
+  const char* headless = getenv("HEADLESS");
+  if (headless == nullptr) {
+    ADD_FAILURE() << "HEADLESS must be set";
+    return {};
+  }
+  Shell(std::string(headless) + " --replay " + recording.string() + " --data " + gameDir + " --trace " +
+        trace.string());
+  std::ifstream in(trace);
+  std::vector<std::string> pages;
+  for (std::string line; std::getline(in, line);) pages.push_back(line);
+  return pages;
+}
+
+// A number in a page's line: "door":2 gives 2 for "\"door\":"; the
+// buttons of "mouse":[x,y,b] for "mouse".
+int Field(const std::string& page, const std::string& name) {
+  if (name == "mouse") {
+    const size_t at = page.find("\"mouse\":[");
+    const size_t last = page.find(']', at);
+    return std::atoi(page.c_str() + page.rfind(',', last) + 1);
+  }
+  const size_t at = page.find("\"" + name + "\":");
+  return at == std::string::npos ? -1 : std::atoi(page.c_str() + at + name.size() + 3);
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// The door key, Space: in the briefing it is a key that cuts the slide; in
+// play, held while a click lands, it holds the right button as a hand on the
+// mouse would, and the door opens; in the password box it is typed, and a
+// password with a space in it still starts its mission. The recording
+// replays in the runner to the page the window showed in play.
+TEST_F(SdlSmoke, TheDoorKeyHoldsTheDoorInPlayAndIsAKeyElsewhere) {
+  const std::vector<uint32_t> briefing = ExpectedBriefing(gameDir_);
+  const std::vector<uint32_t> play = ExpectedAt(gameDir_, [] { SchedulePlay(false); }, 34000, 1);
+  const std::vector<uint32_t> failure = ExpectedAt(gameDir_, [] { SchedulePlay(true); }, 45000, 11);
+  namespace hl = platform::headless;
+  const std::vector<uint32_t> mission3 = ExpectedAt(
+      gameDir_,
+      [] {
+        hl::At(hl::MsToNs(500), [] { TapAt(PasswordX, PasswordY); });
+        hl::At(hl::MsToNs(1000), [] {
+          for (char c : std::string("farsteig")) hl::PressKey(static_cast<uint16_t>(c));
+          hl::PressKey(0x1C0D);
+        });
+      },
+      60000, 3);
+
+  ASSERT_NO_FATAL_FAILURE(Start({"--record", "game.pgr"}));
+  ShotShowing(menu_, "the menu");
+  Click(StartX, StartY);
+  ShotShowing(briefing, "the briefing's first line", 0, 20);
+  Keys("space");
+  ShotShowing(briefing, "mission 1's briefing");
+  Click(SkyX, SkyY);
+  ShotShowing(play, "mission 1 in play", 0, PlayStillRows);
+  Send(At(SkyX, 150).substr(8) + " keydown space mousedown 1 sleep 0.2 mouseup 1 sleep 0.2 keyup space");
+  Shot inPlay;
+  TakeShot(inPlay);
+  Keys("Escape");
+  Point(RetryX, RetryY);
+  ShotShowing(failure, "the failure screen", FailureStillTop, FailureStillBottom);
+  Click(MenuX, MenuY);
+  Point(100, 50);
+  ShotShowing(menu_, "the menu again");
+  Click(PasswordX, PasswordY);
+  Send("type --delay 50 'far steig'");
+  Keys("Return");
+  ShotShowing(mission3, "mission 3's briefing");
+  ASSERT_EQ(Close(), 0) << Stderr();
+
+  const std::vector<std::string> pages = TraceOf(Work() / "game.pgr", gameDir_, dir_ / "trace.jsonl");
+  ASSERT_FALSE(pages.empty());
+  int doorWithShot = 0, opened = 0;
+  size_t keys = 0;
+  for (const std::string& page : pages) {
+    doorWithShot += Field(page, "state") == 1 && Field(page, "mouse") == 3;
+    opened += Field(page, "state") == 1 && Field(page, "door") > 0;
+    if (Field(page, "state") == 0) keys += Count(page, "\"key\"");
+  }
+  EXPECT_GT(doorWithShot, 0) << "no page of play read both buttons down";
+  EXPECT_GT(opened, 0) << "the door never opened";
+  EXPECT_EQ(keys, 10u) << "eight letters, the space and Enter each typed in the password box";
+  EXPECT_EQ(Field(pages.back(), "state"), 3) << pages.back();
+  const HeadlessReplay replay = ReplayOnHeadless(Work() / "game.pgr", gameDir_, PageOfShot(inPlay));
+  EXPECT_GE(replay.firstSeen, 0) << "the runner never showed the window's page of play";
+}
+
+// The door set to toggle: a tap of the door key (down and up at once) opens
+// it, and a click long after still lands with the door open; the next tap
+// shuts it, and a click then lands with the door shut.
+TEST_F(SdlSmoke, AToggledDoorStaysOpenUntilTheNextPress) {
+  const std::vector<uint32_t> briefing = ExpectedBriefing(gameDir_);
+  const std::vector<uint32_t> play = ExpectedAt(gameDir_, [] { SchedulePlay(false); }, 34000, 1);
+  ASSERT_NO_FATAL_FAILURE(MakeFolders());
+  fs::create_directories(SettingsFile().parent_path());
+  std::ofstream(SettingsFile()) << "[controls]\ndoor = toggle\n";
+  ASSERT_NO_FATAL_FAILURE(Start({"--record", "game.pgr"}));
+  ShotShowing(menu_, "the menu");
+  Click(StartX, StartY);
+  ShotShowing(briefing, "the briefing's first line", 0, 20);
+  Keys("space");
+  ShotShowing(briefing, "mission 1's briefing");
+  Click(SkyX, SkyY);
+  ShotShowing(play, "mission 1 in play", 0, PlayStillRows);
+  Keys("space");
+  Shot shot;
+  TakeShot(shot);  // the game goes on a while between the tap and the click
+  Click(SkyX, 150);
+  Keys("space");
+  TakeShot(shot);
+  Click(SkyX + 40, 150);
+  TakeShot(shot);
+  ASSERT_EQ(Close(), 0) << Stderr();
+  EXPECT_EQ(Text(SettingsFile()).find("door = toggle\n") == std::string::npos, false) << "the setting is kept";
+
+  const std::vector<std::string> pages = TraceOf(Work() / "game.pgr", gameDir_, dir_ / "trace.jsonl");
+  // The buttons of each click, as the pages read them, in order: the door
+  // held by the toggle under the first, shut under the second.
+  std::vector<int> clicks;
+  int last = 0, open = 0;
+  for (const std::string& page : pages) {
+    if (Field(page, "state") != 1) continue;
+    const int buttons = Field(page, "mouse");
+    if ((buttons & 1) != 0 && (last & 1) == 0) clicks.push_back(buttons);
+    open += Field(page, "door") == 2;
+    last = buttons;
+  }
+  // The click that started play reads 1 in the briefing's state too.
+  ASSERT_GE(clicks.size(), 2u);
+  EXPECT_EQ(clicks[clicks.size() - 2], 3) << "the first click after the tap: the door still open";
+  EXPECT_EQ(clicks.back(), 1) << "the click after the second tap: the door shut";
+  EXPECT_GT(open, 0);
 }
 
 // Sound. With no audio device the game plays, silent, and says so in one

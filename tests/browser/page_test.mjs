@@ -315,6 +315,166 @@ async function menuToFailureScreen(t) {
   for (const [code, prevented] of await t.js(() => pgSeen.keys)) assert(prevented, `${code} reached the browser`);
 }
 
+// Mission 1 in play from the menu: START, a key for the whole briefing, a
+// click to start.
+async function intoPlay(t) {
+  await t.pressUntil(START, async () => (await t.state()).state === 1, 'START did not start mission 1');
+  await until(async () => (await t.screen()).screen.filter((b) => b !== 0).length < 6400, 'no briefing shown');
+  await t.page.keyboard.press(' ');
+  for (let i = 0; i < 60 && !(await t.state()).slots.length; ++i)
+    await t.pressUntil([160, 100], async () => (await t.state()).mouse[2] === 1, 'the click was not seen');
+  assert((await t.state()).slots.length > 0, 'clicks did not start play');
+  await clockRuns(t);
+}
+
+// Play has begun once the mission's clock runs (its people are there a
+// moment before: a door key pressed then is still a key).
+async function clockRuns(t) {
+  const time = (await t.state()).time;
+  await until(async () => (await t.state()).time < time, 'the mission\'s clock does not run');
+}
+
+// The door stays as it is while `pages` more pages are shown.
+async function doorStays(t, door, pages, what) {
+  const from = await t.js(() => PG.test.pages());
+  await until(async () => {
+    const s = await t.state();
+    assert(s.door === door, `${what}: the door is ${s.door}`);
+    return (await t.js(() => PG.test.pages())) >= from + pages;
+  }, `${what}: the game showed no pages`);
+}
+
+// The door key: Space, a key in the password box (a password with a space
+// in it starts its mission; that Space cuts a briefing's slide as a key does
+// is the first play case's), holds the door in play, also with a click landing, and never reaches the browser. With the
+// door set to toggle (the button, kept over a reload), a tap of the key opens
+// the door for good and the next shuts it; the right button likewise. The
+// door key's button cycles the keys, Shift next.
+async function doorKeyAndToggle(t) {
+  await t.open();
+  equal(await t.js(() => [document.getElementById('doorkey').textContent, document.getElementById('doormode').textContent]),
+        ['Door key: Space', 'Door: hold'], 'the controls\' buttons');
+  await intoPlay(t);
+  await t.page.keyboard.down(' ');
+  await until(async () => (await t.state()).door === 2, 'Space held did not open the door');
+  await t.pressUntil([200, 60], async () => (await t.state()).mouse[2] === 3, 'a click with the door key held');
+  await t.page.keyboard.down(' ');  // the key's repeat
+  await doorStays(t, 2, 5, 'the key held');
+  await t.page.keyboard.up(' ');
+  await until(async () => (await t.state()).door === 0, 'the door did not close when Space was let go');
+  for (const [code, prevented] of await t.js(() => pgSeen.keys)) assert(prevented, `${code} reached the browser`);
+
+  await t.page.click('#doormode');
+  equal(await t.js(() => [document.getElementById('doormode').textContent, localStorage.getItem('plantguard-door')]),
+        ['Door: toggle', 'toggle'], 'the door\'s mode chosen');
+  await t.page.keyboard.press(' ');
+  await until(async () => (await t.state()).door === 2, 'a tap did not open the toggled door');
+  await doorStays(t, 2, 10, 'the toggled door after the tap');
+  await t.page.keyboard.press(' ');
+  await until(async () => (await t.state()).door === 0, 'the next tap did not shut the door');
+  await t.pressUntil([200, 60], async () => (await t.state()).door === 2, 'the right button did not open it', 'right');
+  await doorStays(t, 2, 10, 'the toggled door after the right button');
+  await t.pressUntil([200, 60], async () => (await t.state()).door === 0, 'the right button did not shut it', 'right');
+
+  await t.open();
+  equal(await t.js(() => [document.getElementById('doormode').textContent, PG.test.controls().doorMode]),
+        ['Door: toggle', 'toggle'], 'the mode after a reload');
+  await openPasswordBox(t);
+  await t.page.keyboard.type('far steig');
+  await t.page.keyboard.press('Enter');
+  await until(async () => (await t.state()).state === 3, 'a password after a space did not start mission 3');
+  await t.page.click('#doorkey');
+  equal(await t.js(() => [document.getElementById('doorkey').textContent, localStorage.getItem('plantguard-door-key')]),
+        ['Door key: Shift', 'shift'], 'the next door key');
+}
+
+// A pad through a stand-in for navigator.getGamepads() with the standard
+// mapping: in the menu the left stick brings the crosshair onto START, the
+// right stick puts it there to the pixel, and A clicks; a button shows the
+// whole briefing and A starts play. In play the left trigger holds the door,
+// A shoots, Start pauses (the clock stands) and again resumes; a hit rumbles
+// the pad.
+async function padThroughStandIn(t) {
+  await t.open();
+  await t.js(() => {
+    const button = () => ({ pressed: false, touched: false, value: 0 });
+    window.pgPad = { index: 0, id: 'stand-in', connected: true, mapping: 'standard', timestamp: 0,
+                     axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, button), rumbles: 0,
+                     vibrationActuator: { playEffect: () => { ++pgPad.rumbles; return Promise.resolve('complete'); } } };
+    Object.defineProperty(navigator, 'getGamepads', { value: () => [pgPad, null, null, null], configurable: true });
+  });
+  // The page looks at the pads now and then: a button is held, or let go,
+  // until it has looked twice.
+  const looked = async () => {
+    const polls = (await t.js(() => PG.test.controls())).polls;
+    await until(async () => (await t.js(() => PG.test.controls())).polls >= polls + 2, 'the page looks at no pad');
+  };
+  const press = async (i, down) => {
+    await t.js(([i, down]) => {
+      pgPad.buttons[i] = { pressed: down, touched: down, value: down ? 1 : 0 };
+    }, [i, down]);
+    await looked();
+  };
+  const sticks = (axes) => t.js((axes) => { pgPad.axes = axes; }, axes);
+  const A = 0, X = 2, LT = 6, START_BUTTON = 9;
+
+  // Steers to (x, y) in pushes, each let go until the game has shown a page
+  // or two: the left stick while far, the right one when near.
+  async function aim([x, y]) {
+    await until(async () => {
+      const [mx, my] = (await t.state()).mouse;
+      const dx = x - mx, dy = y - my, d = Math.hypot(dx, dy);
+      if (d === 0) return true;
+      await sticks(d > 12 ? [dx / d * 0.7, dy / d * 0.7, 0, 0] : [0, 0, Math.sign(dx) * 0.8, Math.sign(dy) * 0.8]);
+      await sleep(d > 12 ? 100 : 30);
+      await sticks([0, 0, 0, 0]);
+      await looked();
+      return false;
+    }, `the sticks did not bring the crosshair to ${x},${y} (from ${(await t.state()).mouse})`);
+    // At rest the crosshair stays put.
+    const at = (await t.state()).mouse.slice(0, 2);
+    await doorStays(t, 0, 5, 'the crosshair at rest');
+    equal((await t.state()).mouse.slice(0, 2), at, 'the crosshair at rest moved');
+  }
+
+  await aim(START);
+  await press(A, true);
+  await until(async () => (await t.state()).state === 1, 'A on START did not start mission 1');
+  await press(A, false);
+  await until(async () => (await t.screen()).screen.filter((b) => b !== 0).length < 6400, 'no briefing shown');
+  await press(X, true);
+  await press(X, false);
+  for (let i = 0; i < 60 && !(await t.state()).slots.length; ++i) {
+    await press(A, true);
+    await until(async () => (await t.state()).mouse[2] === 1, 'A was no click');
+    await press(A, false);
+    await sleep(100);
+  }
+  assert((await t.state()).slots.length > 0, 'A did not start play');
+  await clockRuns(t);
+
+  await aim([200, 60]);
+  await press(LT, true);
+  await until(async () => (await t.state()).door === 2, 'the left trigger did not open the door');
+  await press(A, true);
+  await until(async () => (await t.state()).mouse[2] === 3, 'A did not shoot with the door open');
+  await press(A, false);
+  await press(LT, false);
+  await until(async () => (await t.state()).door === 0, 'the door did not close with the trigger let go');
+
+  await press(START_BUTTON, true);
+  await press(START_BUTTON, false);
+  const time = (await t.state()).time;
+  await sleep(1500);
+  equal((await t.state()).time, time, 'the clock ran on after Start');
+  await press(START_BUTTON, true);
+  await press(START_BUTTON, false);
+  await until(async () => (await t.state()).time < time, 'Start did not resume play');
+
+  await shootASaboteur(t);
+  assert((await t.js(() => pgPad.rumbles)) > 0, 'the hit did not rumble the pad');
+}
+
 // Sound through Web Audio, autoplay allowed: every cue's file decoded; the
 // menu's button, the keys typed and the mission's start sound, and a shot
 // starts its cue and the hit its own. The Sound button mutes: the next shot
@@ -904,6 +1064,10 @@ const CASES = [
   { name: 'a password in capitals typed with Shift: mission 6, play, a shot', browsers: BOTH,
     run: passwordInCapitalsWithShift },
   { name: 'buttons let go when the window loses focus', browsers: BOTH, run: buttonsLetGoOnBlur },
+  { name: 'the door key holds the door in play and types elsewhere; the door toggled', browsers: BOTH,
+    run: doorKeyAndToggle },
+  { name: 'a gamepad through the Gamepad API: aim, click, door, shot, pause, rumble', browsers: BOTH,
+    run: padThroughStandIn },
   { name: 'sound: a shot starts its cue through Web Audio; the Sound button and F9 mute, remembered',
     browsers: ['chromium'], run: soundOfAShot },
   { name: 'KONEC ends with Play again', browsers: BOTH, run: konecEndsWithPlayAgain },

@@ -3,11 +3,13 @@
 with real input events (the DevTools protocol's Input domain) aimed from the
 game's state that the page's test hook shows after each frame.
 
-Usage: play_through.py SITE_DIR OUT_DIR [--seed N] [--from-mission 6]
+Usage: play_through.py SITE_DIR OUT_DIR [--seed N] [--from-mission 6] [--door-key]
 SITE_DIR is build/web/site. Screenshots of the page go to OUT_DIR:
 menu.png, play.png (mission 6 under way) and victory.png. With
 --from-mission 6 it types mission 6's password into HESLO instead of
-playing missions 1 to 5. Prints each mission's tries and time.
+playing missions 1 to 5. With --door-key the door is held with Space, the
+door key, as on a trackpad, and the right button is never pressed. Prints
+each mission's tries and time.
 """
 import argparse
 import os
@@ -87,9 +89,11 @@ def door_wanted(slots):
 
 
 class Player:
-    def __init__(self, driver, url, out, log=False):
-        self.driver, self.out, self.log = driver, out, log
+    def __init__(self, driver, url, out, log=False, door_key=False):
+        self.driver, self.out, self.log, self.door_key = driver, out, log, door_key
         self.buttons = 0
+        self.space = False  # the door key held
+        self.door_holds = 0
         self.pointer = (160, 100)
         driver.get(url)
         end = time.monotonic() + 30
@@ -152,6 +156,15 @@ class Player:
         for button, bit in (('left', 1), ('right', 2)):
             if self.buttons & bit:
                 self.release(button)
+        if self.space:
+            self.hold_door(False)
+
+    def hold_door(self, held):
+        """The door key down or up, once: no key repeat."""
+        self.space = held
+        self.door_holds += held
+        event = {'type': 'keyDown' if held else 'keyUp', 'key': ' ', 'code': 'Space', 'windowsVirtualKeyCode': 32}
+        self.driver.execute_cdp_cmd('Input.dispatchKeyEvent', event)
 
     def key(self, key, code, vk):
         for kind in ('keyDown', 'keyUp'):
@@ -248,11 +261,16 @@ class Player:
         won = (mission, tries, time.monotonic() - started, time_left)
         if self.log:
             print('mission %d won on try %d in %.0f s, with %d time units left' % won, flush=True)
+            if self.door_key:
+                print('the door held with the door key %d times so far' % self.door_holds, flush=True)
         return won
 
     def frame(self, slots):
         """One frame of play: the door, then a shot or letting the button up."""
-        if door_wanted(slots) != bool(self.buttons & 2):
+        if self.door_key:
+            if door_wanted(slots) != self.space:
+                self.hold_door(not self.space)
+        elif door_wanted(slots) != bool(self.buttons & 2):
             if self.buttons & 2:
                 self.release('right')
             else:
@@ -296,6 +314,7 @@ def main():
     parser.add_argument('out')
     parser.add_argument('--seed', type=int, default=7)
     parser.add_argument('--from-mission', type=int, default=1, choices=(1, 6))
+    parser.add_argument('--door-key', action='store_true')
     args = parser.parse_args()
     site = os.path.abspath(args.site)
     os.makedirs(args.out, exist_ok=True)
@@ -314,7 +333,7 @@ def main():
         driver = start_browser()
         url = 'http://127.0.0.1:%d/%s/?seed=%d' % (port, os.path.basename(site), args.seed)
         began = time.monotonic()
-        Player(driver, url, args.out, log=True).play(args.from_mission)
+        Player(driver, url, args.out, log=True, door_key=args.door_key).play(args.from_mission)
         print('victory screen left for the menu after %.0f s' % (time.monotonic() - began))
     finally:
         if driver:

@@ -9,7 +9,9 @@
 
 #include "host/common/cue_voices.h"
 #include "host/common/realtime_machine.h"
+#include "host/sdl/gamepad.h"
 #include "host/sdl/mix.h"
+#include "host/sdl/pointer.h"
 #include "pc/file.h"
 #include "pc/machine.h"
 #include "pc/sound.h"
@@ -70,8 +72,12 @@ namespace platform {
 
 // The cue goes to the mixer at once, from the game's own thread: the mixer
 // takes it into its next buffer. A cue with every channel busy is left out.
+// The cues also tell the controls where the game is, and a hit rumbles the pad.
 void MachinePlayCue(Cue cue) {
   using namespace sdl;
+  PointerCue(cue);
+  if (cue == Cue::HitSaboteur || cue == Cue::HitRaider || cue == Cue::HitInnocent || cue == Cue::HitStaff)
+    GamepadRumble();
   Mix_Chunk* sound = Sounds[static_cast<int>(cue)];
   if (!Opened || !On || sound == nullptr) return;
   const int64_t ms = static_cast<int64_t>(realtime::Elapsed() * 1000 / realtime::Frequency());

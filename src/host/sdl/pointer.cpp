@@ -6,6 +6,7 @@
 
 #include "host/common/display_geometry.h"
 #include "host/sdl/monitor.h"
+#include "pc/keyboard.h"
 #include "pc/mouse.h"
 #include "pc/record.h"
 
@@ -15,7 +16,8 @@ namespace {
 bool HavePointer = false;  // a host pointer position has been seen
 int PointerX = 0, PointerY = 0;  // in window coordinates
 bool CursorHidden = false;
-uint16_t Buttons = 0;
+Controls Hands;
+uint16_t Queued = 0;  // the buttons as last queued for the driver
 std::vector<uint16_t> ButtonChanges;  // taken from the host, not yet given to the driver
 
 void PointerMoved() {
@@ -28,6 +30,13 @@ void PointerMoved() {
     SDL_ShowCursor(over ? SDL_DISABLE : SDL_ENABLE);
     CursorHidden = over;
   }
+}
+
+void QueueButtons() {
+  const uint16_t buttons = Hands.Buttons();
+  if (buttons == Queued) return;
+  Queued = buttons;
+  ButtonChanges.push_back(buttons);
 }
 }  // namespace
 
@@ -43,9 +52,9 @@ void PointerPictureMoved() {
 }
 
 void PointerButton(uint8_t button, bool down) {
-  uint16_t bit = button == SDL_BUTTON_LEFT ? 1 : button == SDL_BUTTON_RIGHT ? 2 : 0;
-  Buttons = down ? Buttons | bit : Buttons & ~bit;
-  ButtonChanges.push_back(Buttons);
+  if (button == SDL_BUTTON_LEFT) Hands.Shoot(SourceMouse, down);
+  if (button == SDL_BUTTON_RIGHT) Hands.Door(SourceMouse, down);
+  QueueButtons();
 }
 
 void GiveButtons() {
@@ -59,6 +68,44 @@ void FollowWarp() {
   SDL_FlushEvent(SDL_MOUSEMOTION);
   Point to = AreaPoint(MonitorPictureInWindow(), x, y);
   SDL_WarpMouseInWindow(MonitorWindow(), to.x, to.y);
+}
+
+void PointerControls(DoorMode mode) { Hands.SetDoorMode(mode); }
+
+void PointerCue(Cue cue) {
+  Hands.NoteCue(cue);
+  QueueButtons();
+}
+
+bool PointerDoorKey(bool down, bool repeat) {
+  bool door = true;
+  if (down)
+    door = Hands.DoorKeyDown(repeat);
+  else
+    Hands.DoorKeyUp();
+  QueueButtons();
+  return door;
+}
+
+void PointerPadButtons(uint16_t held) {
+  Hands.PadButtons(held);
+  for (uint16_t key : Hands.KeysTyped()) KeyBufferPush(key);
+  QueueButtons();
+}
+
+// The pointer goes where the driver would report the move, so that a pad
+// pushing against the edge of the range does not wander off beyond it.
+void PointerPadMove(int dx, int dy) {
+  const Rect picture = MonitorPictureInWindow();
+  const Point to = AreaPoint(picture, MouseDriverX() + dx, MouseDriverY() + dy);
+  SDL_FlushEvent(SDL_MOUSEMOTION);
+  PointerAt(to.x, to.y);
+  SDL_WarpMouseInWindow(MonitorWindow(), to.x, to.y);
+}
+
+void PointerLetGo() {
+  Hands.ReleaseAll();
+  QueueButtons();
 }
 
 }  // namespace platform::sdl

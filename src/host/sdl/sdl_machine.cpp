@@ -6,12 +6,14 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 #include "host/common/around.h"
 #include "host/common/data_search.h"
 #include "host/common/realtime_machine.h"
 #include "host/common/shown_picture.h"
 #include "host/sdl/audio.h"
+#include "host/sdl/gamepad.h"
 #include "host/sdl/key_map.h"
 #include "host/sdl/monitor.h"
 #include "host/sdl/pointer.h"
@@ -36,6 +38,9 @@ bool WindowOpen = false;
 std::string SettingsPath;  // empty: nowhere to keep them
 WindowSettings Remembered;  // as read at start, to write only a change
 std::optional<bool> ChosenFullscreen;  // the command line's choice for this run
+// A press of Space that held the door: the text SDL sends with it is no
+// typing either.
+bool DropDoorText = false;
 
 // SDL's folder for this game's own files, made when asked for.
 std::string PrefPath() {
@@ -45,7 +50,28 @@ std::string PrefPath() {
   return text;
 }
 
+bool IsDoorKey(SDL_Keycode key) {
+  switch (Remembered.doorKey) {
+    case DoorKey::Space:
+      return key == SDLK_SPACE;
+    case DoorKey::Shift:
+      return key == SDLK_LSHIFT || key == SDLK_RSHIFT;
+    case DoorKey::Ctrl:
+      return key == SDLK_LCTRL || key == SDLK_RCTRL;
+    case DoorKey::Alt:
+      return key == SDLK_LALT || key == SDLK_RALT;
+    case DoorKey::None:
+      return false;
+  }
+  return false;
+}
+
 void KeyPressed(const SDL_KeyboardEvent& key) {
+  DropDoorText = false;
+  if (IsDoorKey(key.keysym.sym) && PointerDoorKey(true, key.repeat != 0)) {
+    DropDoorText = key.keysym.sym == SDLK_SPACE;
+    return;
+  }
   TypingSettle();
   switch (HotkeyOf(key.keysym.sym, key.keysym.mod)) {
     case Hotkey::Screenshot:
@@ -75,7 +101,8 @@ bool HandleDuringReplay(const SDL_Event& event) {
 // Takes one host event; true when it is input that the game can see.
 bool Handle(const SDL_Event& event) {
   if (Replaying() && (event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN ||
-                      event.type == SDL_MOUSEBUTTONUP || event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT))
+                      event.type == SDL_MOUSEBUTTONUP || event.type == SDL_KEYDOWN || event.type == SDL_KEYUP ||
+                      event.type == SDL_TEXTINPUT))
     return HandleDuringReplay(event);
   switch (event.type) {
     case SDL_QUIT:
@@ -87,6 +114,10 @@ bool Handle(const SDL_Event& event) {
           MonitorResized();
           ShownPictureLost();
           PointerPictureMoved();
+          return true;
+        // A key or button let go in another window never comes here.
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          PointerLetGo();
           return true;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
@@ -111,11 +142,20 @@ bool Handle(const SDL_Event& event) {
     case SDL_KEYDOWN:
       KeyPressed(event.key);
       return true;
+    case SDL_KEYUP:
+      if (!IsDoorKey(event.key.keysym.sym)) return false;
+      PointerDoorKey(false, false);
+      return true;
     case SDL_TEXTINPUT:
+      if (DropDoorText && std::string_view(event.text.text) == " ") {
+        DropDoorText = false;
+        return false;
+      }
+      DropDoorText = false;
       TypingText(event.text.text);
       return true;
     default:
-      return false;
+      return GamepadEvent(event);
   }
 }
 
@@ -170,6 +210,8 @@ void Open(std::optional<bool> fullscreen) {
   }
   WindowOpen = true;
   AudioOpen(Remembered.sound, Remembered.volume);
+  PointerControls(Remembered.door);
+  GamepadOpen(Remembered.rumble);
   SDL_StartTextInput();
   realtime::Start(SDL_GetPerformanceFrequency(), LocalTimeOfDay());
 }
@@ -191,6 +233,7 @@ bool HostTakeEvents(uint64_t now) {
   FollowWarp();
   SDL_Event event;
   while (SDL_PollEvent(&event)) input |= Handle(event);
+  GamepadAim(now, Frequency());
   // SDL queues a press's text with the press itself.
   TypingSettle();
   EndTitleNotice(Title, now);

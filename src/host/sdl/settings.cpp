@@ -38,7 +38,8 @@ bool Number(std::string_view text, int low, int high, int& value) {
 // One line into `into`; false with `why` when it is not a line of ours.
 bool TakeLine(std::string_view line, WindowSettings& into, std::string& why) {
   line = Trim(line);
-  if (line.empty() || line.front() == '#' || line.front() == ';' || line == "[window]" || line == "[sound]")
+  if (line.empty() || line.front() == '#' || line.front() == ';' || line == "[window]" || line == "[sound]" ||
+      line == "[controls]")
     return true;
   size_t eq = line.find('=');
   if (eq == std::string_view::npos) {
@@ -61,6 +62,12 @@ bool TakeLine(std::string_view line, WindowSettings& into, std::string& why) {
     into.sound = value == "on";
   } else if (key == "volume" && Number(value, 0, 100, n)) {
     into.volume = n;
+  } else if (key == "door_key" && DoorKeyNamed(value)) {
+    into.doorKey = *DoorKeyNamed(value);
+  } else if (key == "door" && DoorModeNamed(value)) {
+    into.door = *DoorModeNamed(value);
+  } else if (key == "rumble" && (value == "on" || value == "off")) {
+    into.rumble = value == "on";
   } else {
     why = "bad setting \"" + std::string(line.substr(0, 40)) + "\"";
     return false;
@@ -132,6 +139,9 @@ WindowSettings StartSettings(const WindowSettings& saved, std::optional<bool> ch
 WindowSettings SettingsToKeep(const WindowSettings& saved, const WindowSettings& now, std::optional<bool> chosen) {
   WindowSettings keep = now;
   keep.language = saved.language;
+  keep.doorKey = saved.doorKey;
+  keep.door = saved.door;
+  keep.rumble = saved.rumble;
   if (chosen && now.fullscreen == *chosen) keep.fullscreen = saved.fullscreen;
   return keep;
 }
@@ -151,6 +161,8 @@ bool WriteSettings(const std::string& path, const WindowSettings& settings, std:
   if (!settings.language.empty()) text += "language = " + settings.language + "\n";
   text += std::string("[sound]\nsound = ") + (settings.sound ? "on" : "off") +
           "\nvolume = " + std::to_string(settings.volume) + "\n";
+  text += "[controls]\ndoor_key = " + std::string(DoorKeyName(settings.doorKey)) +
+          "\ndoor = " + std::string(DoorModeName(settings.door)) + "\nrumble = " + (settings.rumble ? "on" : "off") + "\n";
   std::string temp = path + ".XXXXXX";
   int fd = mkstemp(temp.data());
   if (fd < 0) {

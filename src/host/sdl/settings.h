@@ -11,12 +11,20 @@
 //   [sound]
 //   sound = on
 //   volume = 70
+//   [controls]
+//   door_key = space
+//   door = hold
+//   rumble = on
 //
+// The controls: the key that holds the door in play (space, shift, ctrl, alt
+// or none), whether the door is held or toggled, and whether a pad rumbles
+// on a hit (host/common/controls.h).
 // A missing file means the defaults; a damaged one is ignored, never an error.
 #pragma once
 #include <optional>
 #include <string>
 
+#include "host/common/controls.h"
 #include "host/common/display_geometry.h"
 
 namespace platform::sdl {
@@ -27,6 +35,9 @@ struct WindowSettings {
   bool sound = true;           // off: muted (F9)
   int volume = 70;             // 0..100
   std::string language{};      // empty: none written (the system's is used)
+  DoorKey doorKey = DoorKey::Space;
+  DoorMode door = DoorMode::Hold;
+  bool rumble = true;
   bool operator==(const WindowSettings&) const = default;
 };
 

@@ -7,7 +7,9 @@
 #include <string_view>
 
 #include "host/common/around.h"
+#include "host/common/controls.h"
 #include "host/common/cue_voices.h"
+#include "host/common/pad_aim.h"
 #include "host/common/realtime_machine.h"
 #include "host/common/scanout.h"
 #include "host/common/shown_picture.h"
@@ -48,6 +50,8 @@ EM_JS(int, pg_next_event, (double* values, char* code, char* key, int textBytes)
   HEAPF64[(values >> 3)] = e.a || 0;
   HEAPF64[(values >> 3) + 1] = e.b || 0;
   HEAPF64[(values >> 3) + 2] = e.c || 0;
+  HEAPF64[(values >> 3) + 3] = e.d || 0;
+  HEAPF64[(values >> 3) + 4] = e.e || 0;
   stringToUTF8(e.code || "", code, textBytes);
   stringToUTF8(e.key || "", key, textBytes);
   return e.type;
@@ -66,6 +70,7 @@ EM_JS(void, pg_language_shown, (const char* language, const char* languages),
       { PG.languageShown(UTF8ToString(language), UTF8ToString(languages)); });
 EM_JS(void, pg_load_sounds, (const char* names), { PG.loadSounds(UTF8ToString(names).split(' ')); });
 EM_JS(void, pg_play_cue, (const char* name, int length, int voice), { PG.playCue(UTF8ToString(name, length), voice); });
+EM_JS(void, pg_rumble, (), { PG.rumble(); });
 
 namespace platform::web {
 
@@ -73,7 +78,16 @@ namespace {
 constexpr int TextBytes = 32;
 
 // Event kinds in the page's queue.
-enum EventKind { PointerMove = 1, ButtonState = 2, KeyPress = 3, StageResized = 4 };
+enum EventKind {
+  PointerMove = 1,
+  ButtonState = 2,  // the left button's holders, the mouse's right button, the page's door
+  KeyPress = 3,
+  StageResized = 4,
+  DoorKeyDown = 5,  // a key press as KeyPress, and whether it repeats
+  DoorModeChosen = 6,  // 1: toggle
+  DoorKeyUp = 7,
+  PadChanged = 8,  // the pad in use: its buttons (PadButton bits) and its sticks
+};
 
 bool HaveSeed = false;
 uint32_t Seed = 0;
@@ -84,9 +98,36 @@ Layout View;
 bool HavePointer = false;
 double PointerX = 0, PointerY = 0;  // CSS pixels of the stage
 
+Controls Hands;
+uint16_t Given = 0;  // the buttons the driver was last given
+PadSticks Sticks;
+PadAim Aim;
+uint64_t LastAim = 0;
+
 void PointerMoved() {
   Point page = PagePointOfCss(View, PointerX, PointerY);
   MouseHostMotion(page.x, page.y);
+}
+
+// The page's buttons reach the driver as they are taken.
+void GiveButtons() {
+  if (Hands.Buttons() == Given) return;
+  Given = Hands.Buttons();
+  MouseHostButtons(Given);
+}
+
+void TypeKey(const char* code, const char* key, const double* values) {
+  if (uint16_t c = PressCode(code, key, values[2] != 0, values[0] != 0, values[1] != 0)) KeyBufferPush(c);
+}
+
+// The sticks move the crosshair from where the driver reports it, as a mouse
+// moved by as much would.
+void AimPad(uint64_t now) {
+  const double seconds = static_cast<double>(now - LastAim) / CountsPerSecond;
+  LastAim = now;
+  int dx = 0, dy = 0;
+  if (Replaying() || !Aim.Step(Sticks, seconds, dx, dy) || (dx == 0 && dy == 0)) return;
+  MouseHostMotion(MouseDriverX() + dx, MouseDriverY() + dy);
 }
 
 void LayOut() {
@@ -113,7 +154,7 @@ void LayOut() {
 // keys only Escape counts, which ends the replay.
 bool TakeEvents() {
   bool input = false;
-  double values[3];
+  double values[5];
   char code[TextBytes], key[TextBytes];
   while (int kind = pg_next_event(values, code, key, TextBytes)) {
     switch (kind) {
@@ -127,7 +168,10 @@ bool TakeEvents() {
         break;
       case ButtonState:
         if (Replaying()) break;
-        MouseHostButtons(static_cast<uint16_t>(values[0]));
+        Hands.Shoot(SourceMouse, values[0] != 0);
+        Hands.Door(SourceMouse, values[1] != 0);
+        Hands.Door(SourceTouch, values[2] != 0);
+        GiveButtons();
         input = true;
         break;
       case KeyPress:
@@ -135,7 +179,30 @@ bool TakeEvents() {
           if (std::string_view(code) == "Escape") ReplayOver(Around("end_escape"));
           break;
         }
-        if (uint16_t c = PressCode(code, key, values[2] != 0, values[0] != 0, values[1] != 0)) KeyBufferPush(c);
+        TypeKey(code, key, values);
+        input = true;
+        break;
+      case DoorKeyDown:
+        if (Replaying()) break;
+        if (!Hands.DoorKeyDown(values[3] != 0)) TypeKey(code, key, values);
+        GiveButtons();
+        input = true;
+        break;
+      case DoorKeyUp:
+        Hands.DoorKeyUp();
+        GiveButtons();
+        input = true;
+        break;
+      case DoorModeChosen:
+        Hands.SetDoorMode(values[0] != 0 ? DoorMode::Toggle : DoorMode::Hold);
+        GiveButtons();
+        break;
+      case PadChanged:
+        if (Replaying()) break;
+        Sticks = {values[1], values[2], values[3], values[4]};
+        Hands.PadButtons(static_cast<uint16_t>(values[0]));
+        for (uint16_t typed : Hands.KeysTyped()) KeyBufferPush(typed);
+        GiveButtons();
         input = true;
         break;
       case StageResized:
@@ -186,7 +253,11 @@ using namespace web;
 
 uint64_t HostCount() { return CountOfMs(pg_now_ms()); }
 
-bool HostTakeEvents(uint64_t) { return TakeEvents(); }
+bool HostTakeEvents(uint64_t now) {
+  const bool input = TakeEvents();
+  AimPad(now);
+  return input;
+}
 
 // The page's buttons reach the driver as they are taken.
 void HostGiveInput() {}
@@ -226,8 +297,12 @@ void MachineReplayEnded() {
 uint32_t MachineRandomSeed() { return HaveSeed ? Seed : TimeOfDayTicks(); }
 
 // The page plays the cue through Web Audio (page.js) at once, in this turn
-// of the page's script, on the voice given here.
+// of the page's script, on the voice given here. The cues also tell the
+// controls where the game is, and a hit rumbles the pad.
 void MachinePlayCue(Cue cue) {
+  Hands.NoteCue(cue);
+  GiveButtons();
+  if (cue == Cue::HitSaboteur || cue == Cue::HitRaider || cue == Cue::HitInnocent || cue == Cue::HitStaff) pg_rumble();
   static CueVoices voices;
   const int voice = VoiceFor(voices, cue, static_cast<int64_t>(realtime::Elapsed() * 1000 / realtime::Frequency()));
   if (voice == NoVoice) return;

@@ -47,6 +47,7 @@ const PG = (() => {
 
   // The machine's idle: resolves after ms, or at once when an event comes.
   function wait(ms) {
+    pollPads();
     if (queue.length) return Promise.resolve();
     return new Promise((resolve) => {
       const done = () => {
@@ -77,6 +78,8 @@ const PG = (() => {
     for (const element of document.querySelectorAll('[data-word]')) element.textContent = say(element.dataset.word);
     for (const element of document.querySelectorAll('[data-tip]')) element.title = say(element.dataset.tip);
     showSound();
+    showControls();
+    showRumble();
   }
 
   function showNote(text, { play = false, keepReplay = false } = {}) {
@@ -92,17 +95,20 @@ const PG = (() => {
     showNote(say('stopped', text));
   }
 
-  // ---- the buttons: the mouse's, a finger on the stage, the door button ----
+  // ---- the buttons: the mouse's, a finger on the stage, the door button.
+  // The machine puts them together with the door key and the pads
+  // (host/common/controls.h): the left button's holders, the mouse's right
+  // button, and the page's own door (the Door button, a second finger) ----
   let mouseButtons = 0;
   let fingers = 0;
   let doorHeld = false;
-  let sentButtons = 0;
+  let sent = null;
 
   function sendButtons() {
-    const buttons = mouseButtons | (fingers >= 1 ? 1 : 0) | (fingers >= 2 || doorHeld ? 2 : 0);
-    if (buttons !== sentButtons) {
-      sentButtons = buttons;
-      push({ type: 2, a: buttons });
+    const now = [(mouseButtons & 1) | (fingers >= 1 ? 1 : 0), mouseButtons & 2 ? 1 : 0, fingers >= 2 || doorHeld ? 1 : 0];
+    if (sent === null || now.some((v, i) => v !== sent[i])) {
+      sent = now;
+      push({ type: 2, a: now[0], b: now[1], c: now[2] });
     }
   }
 
@@ -157,6 +163,7 @@ const PG = (() => {
     doorHeld = false;
     door.classList.remove('held');
     sendButtons();
+    push({ type: 7 });
   });
 
   // ---- sound: one Web Audio context, asked for the least delay the device
@@ -245,6 +252,105 @@ const PG = (() => {
     played.recent = [...played.recent.slice(-49), name];
   }
 
+  // ---- the door key and the door's mode, chosen by the two buttons under
+  // the Door button and kept in local storage: the key that holds the door
+  // in play (the machine says whether it is play; elsewhere it is typed as
+  // any key) and whether the door is held or toggled ----
+  const DOOR_KEY = 'plantguard-door-key', DOOR_MODE = 'plantguard-door';
+  const DOOR_KEYS = { space: ['Space'], shift: ['ShiftLeft', 'ShiftRight'], ctrl: ['ControlLeft', 'ControlRight'],
+                      alt: ['AltLeft', 'AltRight'], none: [] };
+  const doorKeyButton = document.getElementById('doorkey');
+  const doorModeButton = document.getElementById('doormode');
+  function kept(name, allowed, otherwise) {
+    try {
+      const value = localStorage.getItem(name);
+      if (allowed.includes(value)) return value;
+    } catch (_) { /* no storage: the default */ }
+    return otherwise;
+  }
+  function remember(name, value) {
+    try {
+      localStorage.setItem(name, value);
+    } catch (_) { /* not remembered */ }
+  }
+  let doorKey = kept(DOOR_KEY, Object.keys(DOOR_KEYS), 'space');
+  let doorMode = kept(DOOR_MODE, ['hold', 'toggle'], 'hold');
+  function showControls() {
+    doorKeyButton.textContent = say('door_key', say(`key_${doorKey}`));
+    doorModeButton.textContent = say(doorMode === 'hold' ? 'door_hold' : 'door_toggle');
+    door.title = say(doorMode === 'hold' ? 'door_tip' : 'door_toggle_tip');
+  }
+  showControls();
+  button(doorKeyButton, () => {
+    const keys = Object.keys(DOOR_KEYS);
+    doorKey = keys[(keys.indexOf(doorKey) + 1) % keys.length];
+    remember(DOOR_KEY, doorKey);
+    showControls();
+  });
+  button(doorModeButton, () => {
+    doorMode = doorMode === 'hold' ? 'toggle' : 'hold';
+    remember(DOOR_MODE, doorMode);
+    showControls();
+    push({ type: 6, a: doorMode === 'toggle' ? 1 : 0 });
+  });
+  push({ type: 6, a: doorMode === 'toggle' ? 1 : 0 });
+  const isDoorKey = (e) => DOOR_KEYS[doorKey].includes(e.code);
+
+  // ---- gamepads: the Gamepad API's standard mapping, polled once a page
+  // and as the machine waits; of several, the last one used counts. The
+  // machine makes the sticks and buttons the crosshair, the buttons and keys
+  // (host/common/controls.h); a hit rumbles the pad, unless the Rumble
+  // button, shown once a pad is seen, turned it off ----
+  const RUMBLE = 'plantguard-rumble';
+  const rumbleButton = document.getElementById('rumble');
+  let rumbleOn = kept(RUMBLE, ['on', 'off'], 'on') === 'on';
+  let padInUse = null;  // the index of the pad last used
+  let padSent = [0, 0, 0, 0, 0];
+  let rumbles = 0, polls = 0;  // for the tests: the rumbles started, the looks at the pads
+  // The machine's PadButton bits of the standard mapping's buttons: A, B, X,
+  // Y, the shoulders, the triggers, Back, Start; the rest (the sticks
+  // pressed, the arrows, the middle button) alike.
+  const PAD_BITS = [1, 2, 4, 8, 64, 128, 256, 512, 16, 32];
+  function padState(pad) {
+    let bits = 0;
+    pad.buttons.forEach((b, i) => {
+      if (i === 6 || i === 7 ? b.value > 0.5 : b.pressed) bits |= i < PAD_BITS.length ? PAD_BITS[i] : 1024;
+    });
+    return [bits, ...[0, 1, 2, 3].map((i) => pad.axes[i] || 0)];
+  }
+  const padUsed = (state) => state[0] !== 0 || state.slice(1).some((v) => Math.abs(v) > 0.2);
+  function standardPads() {
+    const pads = navigator.getGamepads ? Array.from(navigator.getGamepads()) : [];
+    return pads.filter((pad) => pad && pad.connected !== false && pad.mapping === 'standard');
+  }
+  function pollPads() {
+    ++polls;
+    const pads = standardPads();
+    for (const pad of pads) if (pad.index !== padInUse && padUsed(padState(pad))) padInUse = pad.index;
+    if (pads.length && rumbleButton.hidden) rumbleButton.hidden = false;
+    const pad = pads.find((p) => p.index === padInUse);
+    const state = pad ? padState(pad) : [0, 0, 0, 0, 0];
+    if (state.every((v, i) => Math.abs(v - padSent[i]) < 0.01)) return;
+    padSent = state;
+    push({ type: 8, a: state[0], b: state[1], c: state[2], d: state[3], e: state[4] });
+  }
+  function rumble() {
+    const pad = rumbleOn ? standardPads().find((p) => p.index === padInUse) : null;
+    if (!pad || !pad.vibrationActuator) return;
+    ++rumbles;
+    pad.vibrationActuator.playEffect('dual-rumble', { duration: 120, strongMagnitude: 0.3, weakMagnitude: 0.8 })
+      .catch(() => {});
+  }
+  function showRumble() {
+    rumbleButton.textContent = say(rumbleOn ? 'rumble_on' : 'rumble_off');
+  }
+  showRumble();
+  button(rumbleButton, () => {
+    rumbleOn = !rumbleOn;
+    remember(RUMBLE, rumbleOn ? 'on' : 'off');
+    showRumble();
+  });
+
   // ---- keys: every key reaches the game, except F11 (fullscreen) and F9
   // (sound); the page itself scrolls or navigates only for the browser's own
   // keys ----
@@ -260,9 +366,13 @@ const PG = (() => {
       if (!e.repeat) (e.code === 'F11' ? toggleFullscreen : toggleSound)();
       return;
     }
-    push({ type: 3, code: e.code, key: e.key, a: e.ctrlKey ? 1 : 0, b: e.altKey ? 1 : 0, c: e.shiftKey ? 1 : 0 });
-    const browsers = e.code === 'F5' || e.code === 'F12' || e.ctrlKey || e.metaKey;
+    push({ type: isDoorKey(e) ? 5 : 3, code: e.code, key: e.key, a: e.ctrlKey ? 1 : 0, b: e.altKey ? 1 : 0,
+           c: e.shiftKey ? 1 : 0, d: e.repeat ? 1 : 0 });
+    const browsers = e.code === 'F5' || e.code === 'F12' || ((e.ctrlKey || e.metaKey) && !isDoorKey(e));
     if (!browsers) e.preventDefault();
+  }, true);
+  window.addEventListener('keyup', (e) => {
+    if (isDoorKey(e)) push({ type: 7 });
   }, true);
 
   new ResizeObserver(() => push({ type: 4 })).observe(stage);
@@ -469,6 +579,7 @@ const PG = (() => {
     },
     pageShown() {
       ++pages;
+      pollPads();
       if (checksums) {
         const crc = crc32(crc32(0, memory.read(memory.screen, 64000)), memory.read(memory.registers, 768));
         checksums.push(crc.toString(16).padStart(8, '0'));
@@ -497,6 +608,7 @@ const PG = (() => {
     languageShown,
     loadSounds,
     playCue,
+    rumble,
     replayOver(how) {
       if (ended) return;
       ended = true;
@@ -535,6 +647,9 @@ const PG = (() => {
       sound: () => ({ on: soundOn, state: audio && audio.state, loaded: sounds.size, of: soundCount,
                       played: played.count, recent: played.recent,
                       latency: audio && [audio.baseLatency, audio.outputLatency] }),
+      // The door key and the door's mode chosen, the rumbles started and the
+      // looks at the pads.
+      controls: () => ({ doorKey, doorMode, rumble: rumbleOn, rumbles, polls }),
       // The replay last offered for download: its file name, its bytes in
       // base64, and the pages shown by then.
       saved: () => saved && { name: saved.name, bytes: base64(saved.bytes), pages: saved.pages },
