@@ -259,6 +259,8 @@ const PG = (() => {
   const DOOR_KEY = 'plantguard-door-key', DOOR_MODE = 'plantguard-door';
   const DOOR_KEYS = { space: ['Space'], shift: ['ShiftLeft', 'ShiftRight'], ctrl: ['ControlLeft', 'ControlRight'],
                       alt: ['AltLeft', 'AltRight'], none: [] };
+  // The keys' own names, as on their caps in every language; Space and none are words.
+  const KEY_CAPS = { shift: 'Shift', ctrl: 'Ctrl', alt: 'Alt' };
   const doorKeyButton = document.getElementById('doorkey');
   const doorModeButton = document.getElementById('doormode');
   function kept(name, allowed, otherwise) {
@@ -276,7 +278,7 @@ const PG = (() => {
   let doorKey = kept(DOOR_KEY, Object.keys(DOOR_KEYS), 'space');
   let doorMode = kept(DOOR_MODE, ['hold', 'toggle'], 'hold');
   function showControls() {
-    doorKeyButton.textContent = say('door_key', say(`key_${doorKey}`));
+    doorKeyButton.textContent = say('door_key', KEY_CAPS[doorKey] || say(`key_${doorKey}`));
     doorModeButton.textContent = say(doorMode === 'hold' ? 'door_hold' : 'door_toggle');
     door.title = say(doorMode === 'hold' ? 'door_tip' : 'door_toggle_tip');
   }
