@@ -314,12 +314,12 @@ TEST_F(RecordTest, EqualAnswersInARowAreOneEntry) {
   auto counts = [](const std::vector<uint8_t>& bytes) {
     size_t pos = 0, at = 0;
     RecordHeader header;
-    std::string what;
+    RecordFault what;
     std::vector<uint64_t> list;
-    EXPECT_TRUE(TakeRecordHeader(bytes, pos, header, at, what)) << what;
+    EXPECT_TRUE(TakeRecordHeader(bytes, pos, header, at, what)) << RecordFaultText(what);
     RecordEntry entry;
     while (pos < bytes.size() && TakeRecordEntry(bytes, pos, header.format, entry, what)) list.push_back(entry.count);
-    EXPECT_EQ(pos, bytes.size()) << what;
+    EXPECT_EQ(pos, bytes.size()) << RecordFaultText(what);
     return list;
   };
   std::vector<uint64_t> rows(24, MaxRecordRepeat);
