@@ -75,4 +75,15 @@ TEST(Around, AReplaysEndInThePlayersWords) {
   platform::SetLanguage("");
 }
 
+// A damaged recording names kinds of answer ("the program asks for a clock
+// read here"): each has its words, the English ones as on stderr (the Czech
+// ones the test above finds translated).
+TEST(Around, EveryKindOfAnswerHasItsWords) {
+  using platform::RecordKind;
+  for (RecordKind kind : {RecordKind::Clock, RecordKind::Mouse, RecordKind::NoKey, RecordKind::KeyWaiting,
+                          RecordKind::Key, RecordKind::Wake, RecordKind::End}) {
+    EXPECT_EQ(Around("en", platform::RecordKindKey(kind)), platform::RecordKindName(kind));
+  }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/common/around.h"
 #include "host/headless/headless.h"
 #include "pc/clock.h"
 #include "pc/keyboard.h"
@@ -314,12 +315,12 @@ TEST_F(RecordTest, EqualAnswersInARowAreOneEntry) {
   auto counts = [](const std::vector<uint8_t>& bytes) {
     size_t pos = 0, at = 0;
     RecordHeader header;
-    std::string what;
+    RecordFault what;
     std::vector<uint64_t> list;
-    EXPECT_TRUE(TakeRecordHeader(bytes, pos, header, at, what)) << what;
+    EXPECT_TRUE(TakeRecordHeader(bytes, pos, header, at, what)) << RecordFaultText(what);
     RecordEntry entry;
     while (pos < bytes.size() && TakeRecordEntry(bytes, pos, header.format, entry, what)) list.push_back(entry.count);
-    EXPECT_EQ(pos, bytes.size()) << what;
+    EXPECT_EQ(pos, bytes.size()) << RecordFaultText(what);
     return list;
   };
   std::vector<uint64_t> rows(24, MaxRecordRepeat);
@@ -352,11 +353,14 @@ void FourReads() {
   BiosReadKey();
 }
 
+// The message is English on stderr; the host tells the player the same in
+// their own words.
 TEST_F(RecordTest, DamagedRecordingsNameTheFileTheByteAndTheFault) {
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
     const char* error;  // the one message; empty for a recording that plays
+    const char* czech;  // the message in the Czech edition's words
   };
   auto with = [](std::vector<uint8_t> body) {
     std::vector<uint8_t> all = Header();
@@ -373,37 +377,79 @@ TEST_F(RecordTest, DamagedRecordingsNameTheFileTheByteAndTheFault) {
     all.resize(size);
     return all;
   };
+  // Format 2: a clock read, the run's end, then more.
+  auto ended = [&](std::vector<uint8_t> more) {
+    std::vector<uint8_t> all = with({0x01, 0x01, 0x07, 2, 0, 0});
+    all[8] = 2;
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+  };
   const Case cases[] = {
-      {"sound", with(Body()), ""},
-      {"empty file", {}, "rec: byte 0: not a Plant Guard recording"},
-      {"wrong magic", changed(1, 'X'), "rec: byte 0: not a Plant Guard recording"},
-      {"newer format", changed(8, 3), "rec: byte 8: made by a newer Plant Guard (format 3; this one reads up to 2)"},
-      {"format 0", changed(8, 0), "rec: byte 8: format version 0 is not a recording format"},
-      {"header cut in the seed", cut(13), "rec: byte 10: the header is cut short"},
-      {"version text too long", changed(9, 200), "rec: byte 9: the game's version is garbled"},
-      {"entry cut short", cut(H + 7), "rec: byte 25: an entry cut short or garbled"},
-      {"mouse entry cut short", cut(H + 4), "rec: byte 21: an entry cut short or garbled"},
-      {"an end mark in format 1: unknown kind", changed(H + 5, 0x07), "rec: byte 24: an entry of unknown kind 7"},
-      {"kind 0", changed(H, 0x00), "rec: byte 19: an entry of unknown kind 0"},
+      {"sound", with(Body()), "", ""},
+      {"empty file", {}, "rec: byte 0: not a Plant Guard recording", "rec: bajt 0: není to záznam hry Plant Guard"},
+      {"wrong magic", changed(1, 'X'), "rec: byte 0: not a Plant Guard recording",
+       "rec: bajt 0: není to záznam hry Plant Guard"},
+      {"newer format", changed(8, 3), "rec: byte 8: made by a newer Plant Guard (format 3; this one reads up to 2)",
+       "rec: bajt 8: záznam je z novější verze hry Plant Guard (formát 3; tato verze čte nejvýše formát 2)"},
+      {"format 0", changed(8, 0), "rec: byte 8: format version 0 is not a recording format",
+       "rec: bajt 8: verze formátu 0 není formát záznamu"},
+      {"header cut in the seed", cut(13), "rec: byte 10: the header is cut short", "rec: bajt 10: hlavička je useknutá"},
+      {"version text too long", changed(9, 200), "rec: byte 9: the game's version is garbled",
+       "rec: bajt 9: verze hry je poškozená"},
+      {"entry cut short", cut(H + 7), "rec: byte 25: an entry cut short or garbled",
+       "rec: bajt 25: položka je useknutá nebo poškozená"},
+      {"mouse entry cut short", cut(H + 4), "rec: byte 21: an entry cut short or garbled",
+       "rec: bajt 21: položka je useknutá nebo poškozená"},
+      {"an end mark in format 1: unknown kind", changed(H + 5, 0x07), "rec: byte 24: an entry of unknown kind 7",
+       "rec: bajt 24: položka neznámého druhu 7"},
+      {"kind 0", changed(H, 0x00), "rec: byte 19: an entry of unknown kind 0", "rec: bajt 19: položka neznámého druhu 0"},
       {"an answer the program did not ask for", changed(H, 0x03),
-       "rec: byte 19: the program asks for a clock read here, but the recording holds a look at the keyboard"},
+       "rec: byte 19: the program asks for a clock read here, but the recording holds a look at the keyboard",
+       "rec: bajt 19: program tu očekává čtení hodin, ale záznam obsahuje dotaz na klávesnici"},
       {"a key where the keyboard is looked at", with({0x01, 0x01, 0x02, 80, 10, 0x05, 0x61}),
-       "rec: byte 24: the program asks for a look at the keyboard here, but the recording holds a key taken"},
-      {"count never finished", with({0xF9}), "rec: byte 19: an entry cut short or garbled"},
+       "rec: byte 24: the program asks for a look at the keyboard here, but the recording holds a key taken",
+       "rec: bajt 24: program tu očekává dotaz na klávesnici, ale záznam obsahuje přečtení klávesy"},
+      {"a wait for input where the mouse is asked", with({0x01, 0x01, 0x06, 0x01}),
+       "rec: byte 21: the program asks for a mouse status here, but the recording holds a wait for input",
+       "rec: bajt 21: program tu očekává stav myši, ale záznam obsahuje čekání na vstup"},
+      {"count never finished", with({0xF9}), "rec: byte 19: an entry cut short or garbled",
+       "rec: bajt 19: položka je useknutá nebo poškozená"},
       {"number without end", with({0x01, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01}),
-       "rec: byte 19: an entry cut short or garbled"},
+       "rec: byte 19: an entry cut short or garbled", "rec: bajt 19: položka je useknutá nebo poškozená"},
       {"clock past the largest tick", with({0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F}),
-       "rec: byte 19: a clock past the largest tick count"},
+       "rec: byte 19: a clock past the largest tick count", "rec: bajt 19: hodiny ukazují víc než nejvyšší možný počet tiků"},
       {"key code wider than 16 bits", with({0x01, 0x01, 0x02, 80, 10, 0x03, 0x05, 0x80, 0x80, 0x04}),
-       "rec: byte 25: an entry cut short or garbled"},
+       "rec: byte 25: an entry cut short or garbled", "rec: bajt 25: položka je useknutá nebo poškozená"},
       {"pointer left of the range", with({0x01, 0x01, 0x02, 9 << 2, 10, 0x03, 0x05, 0x61}),
-       "rec: byte 21: a mouse status the driver cannot give"},
+       "rec: byte 21: a mouse status the driver cannot give", "rec: bajt 21: stav myši, který ovladač nemůže hlásit"},
+      {"pointer past what CX holds", with({0x01, 0x01, 0x02, 0x80, 0xC4, 0x13, 0x00, 0x03, 0x05, 0x61}),
+       "rec: byte 21: a mouse position out of range", "rec: bajt 21: poloha myši mimo rozsah"},
+      {"waits for input past any run", with({0x01, 0x01, 0x02, 80, 10, 0x03, 0x06, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                             0xFF, 0xFF, 0x3F, 0x06, 0x02, 0x05, 0x61}),
+       "rec: byte 35: a wait for input past any run's length",
+       "rec: bajt 35: čekání na vstup delší, než může trvat jakákoli hra"},
       // A wait for a key: waits for input before it, each 1 ns, as many as an entry can hold.
-      {"the longest row a run can give", with({0x01, 0x01, 0x02, 80, 10, 0x03, 0xFE, 0xE0, 0x1F, 0x01, 0x05, 0x61}), ""},
+      {"the longest row a run can give", with({0x01, 0x01, 0x02, 80, 10, 0x03, 0xFE, 0xE0, 0x1F, 0x01, 0x05, 0x61}), "",
+       ""},
       {"one answer more than a run can give", with({0x01, 0x01, 0x02, 80, 10, 0x03, 0xFE, 0xE1, 0x1F, 0x01, 0x05, 0x61}),
-       "rec: byte 25: one answer 4097 times in a row, more than a run can give (at most 4096)"},
+       "rec: byte 25: one answer 4097 times in a row, more than a run can give (at most 4096)",
+       "rec: bajt 25: jedna odpověď 4097krát za sebou, víc, než může hra dát (nejvýše 4096)"},
       {"2^32 + 31 waits of no time", with({0x01, 0x01, 0x02, 80, 10, 0x03, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F, 0x00, 0x05, 0x61}),
-       "rec: byte 25: one answer 4294967327 times in a row, more than a run can give (at most 4096)"},
+       "rec: byte 25: one answer 4294967327 times in a row, more than a run can give (at most 4096)",
+       "rec: bajt 25: jedna odpověď 4294967327krát za sebou, víc, než může hra dát (nejvýše 4096)"},
+      {"bytes after the end mark", ended({0x01, 0x01}), "rec: byte 25: bytes after the end of the run",
+       "rec: bajt 25: bajty za koncem hry"},
+  };
+  // The fault as the host reads it, in both editions' words.
+  auto saysInWords = [](const Case& c) {
+    ReplayFault fault;
+    ASSERT_TRUE(ReplayFailed(fault)) << "the recorder keeps the fault for the host";
+    EXPECT_EQ(ReplayFaultText(fault), c.error);
+    SetLanguage("en");
+    EXPECT_EQ(ReplayFaultWords(fault), c.error) << "the English edition says what stderr says";
+    SetLanguage("cs");
+    EXPECT_EQ(ReplayFaultWords(fault), c.czech);
+    SetLanguage("");
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -412,15 +458,19 @@ TEST_F(RecordTest, DamagedRecordingsNameTheFileTheByteAndTheFault) {
     bool started = ReplayStartBytes("rec", c.bytes, error);
     if (!started) {
       EXPECT_EQ(error, c.error) << "the header is refused before the program runs";
+      saysInWords(c);
       continue;
     }
     hl::Outcome out = hl::Run(FourReads);
     EXPECT_TRUE(out.exited);
     if (*c.error == '\0') {
       EXPECT_EQ(out.code, 0) << out.message;
+      ReplayFault fault;
+      EXPECT_FALSE(ReplayFailed(fault)) << ReplayFaultText(fault);
     } else {
       EXPECT_EQ(out.code, 2) << "a damaged recording ends the program with status 2";
       EXPECT_EQ(out.message, c.error);
+      saysInWords(c);
     }
   }
 }

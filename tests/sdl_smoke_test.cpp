@@ -758,6 +758,22 @@ TEST_F(SdlSmoke, AGameRecordedInTheWindowReplaysToTheSamePictures) {
   EXPECT_TRUE(PageOfShot(shot) == replay.last) << "the window's replay ends on another picture";
   Keys("Escape");
   EXPECT_EQ(WaitExit(30s), 0);
+
+  // The recording garbled at its first entry: the window stays, saying what
+  // is wrong in its title in the player's words; stderr says it in English
+  // at once; Escape then ends the replay with the damage's status.
+  std::ifstream recorded(rec, std::ios::binary);
+  std::vector<char> bytes{std::istreambuf_iterator<char>(recorded), std::istreambuf_iterator<char>()};
+  const size_t first = 10 + static_cast<uint8_t>(bytes[9]) + 8;
+  bytes[first] = 0;
+  std::ofstream(Work() / "garbled.pgr", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_NO_FATAL_FAILURE(Start({"--replay", "garbled.pgr"}));
+  const std::string at = std::to_string(first);
+  EXPECT_EQ(TitleStarting("Plant Guard: záznam nelze"),
+            "Plant Guard: záznam nelze přehrát dál (garbled.pgr: bajt " + at + ": položka neznámého druhu 0)\n");
+  EXPECT_EQ(Stderr(), "plantguard: garbled.pgr: byte " + at + ": an entry of unknown kind 0\n");
+  Keys("Escape");
+  EXPECT_EQ(WaitExit(30s), 2);
 }
 
 // The runner's trace of a recording replayed: one JSON line a page.

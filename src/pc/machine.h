@@ -52,7 +52,11 @@ void MachineReplayEndsAt(int64_t ns);
 // no sound or the player muted it. Does not pump.
 void MachinePlayCue(Cue cue);
 // Ends the program: code 0 for a normal end, otherwise a run-time error whose
-// message is given. Does not pump.
+// message is given. Does not pump, but for a replay that cannot go on (its
+// ReplayFault is kept, pc/record.h): the window says what is wrong in its
+// title and keeps its last page until it is closed or Escape is pressed
+// (pumping all the while), then ends with the code given; the page's note
+// says it over the last page.
 [[noreturn]] void MachineExit(int code, const std::string& message);
 
 }  // namespace platform

@@ -76,7 +76,7 @@ void ReplayStatus(MouseRegisters& regs) {
   ReplayMouseStatus(regs);
   int x = static_cast<int16_t>(regs.cx), y = static_cast<int16_t>(regs.dx);
   if (x < State.minX || x > State.maxX || y < State.minY || y > State.maxY || regs.bx > 3)
-    ReplayDamaged("a mouse status the driver cannot give");
+    ReplayDamaged({"mouse_status"});
 }
 }  // namespace
 

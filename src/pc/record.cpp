@@ -123,15 +123,20 @@ bool HaveEnding = false;  // the recording closes with an end mark
 RunEnding Ending;
 size_t EndAt = 0;  // the end mark's offset
 
-[[noreturn]] void Damaged(size_t at, const std::string& what) {
-  MachineExit(2, InName + ": byte " + std::to_string(at) + ": " + what);
+bool Failed = false;
+ReplayFault Fault;
+
+[[noreturn]] void Damaged(size_t at, const RecordFault& what) {
+  Failed = true;
+  Fault = {InName, at, what};
+  MachineExit(2, ReplayFaultText(Fault));
 }
 
 void Decode() {
   EntryAt = Pos;
   if (Pos >= Data.size()) MachineReplayEnded();
   RecordEntry entry;
-  std::string what;
+  RecordFault what;
   if (!TakeRecordEntry(Data, Pos, Format, entry, what)) Damaged(EntryAt, what);
   Current = Answer{entry.kind};
   switch (entry.kind) {
@@ -145,7 +150,7 @@ void Decode() {
       Current.b = LastMouseY + UnZigZag(entry.b);
       Current.c = static_cast<int64_t>(entry.a & 3);
       if (Current.a < INT16_MIN || Current.a > INT16_MAX || Current.b < INT16_MIN || Current.b > INT16_MAX)
-        Damaged(EntryAt, "a mouse position out of range");
+        Damaged(EntryAt, {"mouse_range"});
       LastMouseX = Current.a;
       LastMouseY = Current.b;
       break;
@@ -153,7 +158,7 @@ void Decode() {
     case Kind::KeyWaiting:
       break;
     case Kind::End:
-      if (Pos != Data.size()) Damaged(Pos, "bytes after the end of the run");
+      if (Pos != Data.size()) Damaged(Pos, {"bytes_after"});
       break;
   }
   CurrentLeft = entry.count;
@@ -172,8 +177,7 @@ Answer Next(Kind want) {
     MachineReplayEnded();
   }
   if (!SameQuestion(answer.kind, want))
-    Damaged(EntryAt, std::string("the program asks for ") + RecordKindName(want) + " here, but the recording holds " +
-                         RecordKindName(answer.kind));
+    Damaged(EntryAt, {"wrong_answer", {RecordKindKey(want), RecordKindKey(answer.kind)}});
   --CurrentLeft;
   return answer;
 }
@@ -184,7 +188,7 @@ Answer Next(Kind want) {
 bool FindEnding(RunEnding& ending, size_t& at) {
   const size_t start = Pos;
   RecordEntry entry;
-  std::string what;
+  RecordFault what;
   bool found = false;
   while (Pos < Data.size()) {
     at = Pos;
@@ -232,6 +236,7 @@ bool RecordStart(const std::string& path, std::string& error) {
 }
 
 bool ReplayStart(const std::string& path, std::string& error) {
+  Failed = false;
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     error = path + ": cannot be read";
@@ -252,15 +257,18 @@ bool ReplayStart(const std::string& path, std::string& error) {
 
 bool ReplayStartBytes(const std::string& name, std::vector<uint8_t> bytes, std::string& error) {
   RecordStop();
-  auto fail = [&](size_t at, const std::string& what) {
-    error = name + ": byte " + std::to_string(at) + ": " + what;
+  Failed = false;
+  auto fail = [&](size_t at, const RecordFault& what) {
+    Failed = true;
+    Fault = {name, at, what};
+    error = ReplayFaultText(Fault);
     Data.clear();
     return false;
   };
   Data = std::move(bytes);
   RecordHeader header;
   size_t at = 0;
-  std::string what;
+  RecordFault what;
   if (!TakeRecordHeader(Data, Pos, header, at, what)) return fail(at, what);
   // A recording without a language is of the game as specified.
   const size_t space = header.version.find(' ');
@@ -333,6 +341,15 @@ std::string RunEndText(const RunEnding& ending) {
   return "?";
 }
 
+bool ReplayFailed(ReplayFault& fault) {
+  if (Failed) fault = Fault;
+  return Failed;
+}
+
+std::string ReplayFaultText(const ReplayFault& fault) {
+  return fault.name + ": byte " + std::to_string(fault.at) + ": " + RecordFaultText(fault.what);
+}
+
 bool Recording() { return Out != nullptr; }
 bool Replaying() { return In; }
 uint32_t RecordedSeed() { return Seed; }
@@ -348,7 +365,7 @@ uint32_t RecordClock(uint32_t ticks) {
 uint32_t ReplayClock() {
   const Answer answer = Next(Kind::Clock);
   uint64_t ticks = uint64_t{LastClock} + static_cast<uint64_t>(answer.a);
-  if (ticks > UINT32_MAX) Damaged(EntryAt, "a clock past the largest tick count");
+  if (ticks > UINT32_MAX) Damaged(EntryAt, {"clock_past"});
   LastClock = static_cast<uint32_t>(ticks);
   // Tick k of the run begins at the same moment on every machine.
   MachineWaitUntil(static_cast<int64_t>(TickStart(LastClock - StartTicks, NsPerSecond)));
@@ -395,7 +412,7 @@ void IdleForInput(IdleReason reason) {
   if (Replaying()) {
     const Answer answer = Next(Kind::Wake);
     if (static_cast<uint64_t>(LastWakeNs) + static_cast<uint64_t>(answer.a) > MaxWakeNs)
-      Damaged(EntryAt, "a wait for input past any run's length");
+      Damaged(EntryAt, {"wait_past"});
     LastWakeNs += answer.a;
     MachineWaitUntil(LastWakeNs);
     AfterAnswer();
@@ -409,6 +426,6 @@ void IdleForInput(IdleReason reason) {
   }
 }
 
-void ReplayDamaged(const std::string& what) { Damaged(EntryAt, what); }
+void ReplayDamaged(const RecordFault& what) { Damaged(EntryAt, what); }
 
 }  // namespace platform

@@ -35,7 +35,7 @@ namespace platform {
 bool RecordStart(const std::string& path, std::string& error);
 // Starts replaying the recording in path (or in bytes, named name in
 // messages). False with "NAME: byte N: what is wrong" when the header is not
-// a recording this game can replay.
+// a recording this game can replay (and ReplayFailed says so).
 bool ReplayStart(const std::string& path, std::string& error);
 bool ReplayStartBytes(const std::string& name, std::vector<uint8_t> bytes, std::string& error);
 // Writes what is still buffered and closes the recording, or drops the
@@ -68,6 +68,22 @@ bool ReplayEnding(RunEnding& ending);
 // shows the player host/common/around.h's RunEndWords.
 std::string RunEndText(const RunEnding& ending);
 
+// What refused a recording at its start or ended its replay as damaged: the
+// recording's name, the byte and what is wrong there. The recorder keeps it
+// from then until the next replay starts, for the host that tells the
+// player in their own words (host/common/around.h's ReplayFaultWords);
+// ReplayFaultText is the English message, "NAME: byte N: what is wrong", of
+// the error and of the program's end on stderr.
+struct ReplayFault {
+  std::string name;
+  size_t at = 0;
+  RecordFault what;
+};
+// The fault of the last recording given to ReplayStart or ReplayStartBytes;
+// false when it had none (so far).
+bool ReplayFailed(ReplayFault& fault);
+std::string ReplayFaultText(const ReplayFault& fault);
+
 bool Recording();
 bool Replaying();
 // The seed of a recorded or replayed run (from the header).
@@ -77,7 +93,8 @@ uint32_t RecordedSeed();
 // RecordX writes the machine's answer (when recording) and returns it;
 // ReplayX gives the recorded answer no earlier than the machine time it was
 // first given. A replay that runs out calls MachineReplayEnded; a damaged one
-// ends the program with exit code 2 and "NAME: byte N: what is wrong".
+// ends the program with exit code 2 and "NAME: byte N: what is wrong"
+// (MachineExit), its ReplayFault kept for the host.
 
 uint32_t RecordClock(uint32_t ticks);
 uint32_t ReplayClock();
@@ -95,6 +112,6 @@ uint16_t ReplayKey();
 void IdleForInput(IdleReason reason);
 
 // Ends a replay as damaged at the entry just read ("NAME: byte N: what").
-[[noreturn]] void ReplayDamaged(const std::string& what);
+[[noreturn]] void ReplayDamaged(const RecordFault& what);
 
 }  // namespace platform

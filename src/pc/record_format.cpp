@@ -1,6 +1,8 @@
 #include "pc/record_format.h"
 
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 namespace platform {
 
@@ -41,6 +43,34 @@ uint32_t TakeLe32(const std::vector<uint8_t>& bytes, size_t& pos) {
   return v;
 }
 
+constexpr RecordKind Kinds[] = {RecordKind::Clock, RecordKind::Mouse, RecordKind::NoKey, RecordKind::KeyWaiting,
+                                RecordKind::Key,   RecordKind::Wake,  RecordKind::End};
+
+// Every fault a recording can have, in English: the header's, an entry's,
+// and the answers that the session (record.cpp) or the mouse driver
+// (mouse.cpp) finds wrong. The editions' around.fault_KEY words say the same.
+struct FaultText {
+  std::string_view key, text;
+};
+constexpr FaultText FaultTexts[] = {
+    {"not_recording", "not a Plant Guard recording"},
+    {"header_short", "the header is cut short"},
+    {"format_zero", "format version 0 is not a recording format"},
+    {"format_newer", "made by a newer Plant Guard (format {}; this one reads up to {})"},
+    {"version_garbled", "the game's version is garbled"},
+    {"unknown_kind", "an entry of unknown kind {}"},
+    {"entry_garbled", "an entry cut short or garbled"},
+    {"too_many", "one answer {} times in a row, more than a run can give (at most {})"},
+    {"wrong_answer", "the program asks for {} here, but the recording holds {}"},
+    {"bytes_after", "bytes after the end of the run"},
+    {"clock_past", "a clock past the largest tick count"},
+    {"wait_past", "a wait for input past any run's length"},
+    {"mouse_range", "a mouse position out of range"},
+    {"mouse_status", "a mouse status the driver cannot give"},
+};
+
+RecordFault Fault(std::string key, std::vector<std::string> values = {}) { return {std::move(key), std::move(values)}; }
+
 }  // namespace
 
 const char* RecordKindName(RecordKind kind) {
@@ -62,6 +92,46 @@ const char* RecordKindName(RecordKind kind) {
   return "?";
 }
 
+const char* RecordKindKey(RecordKind kind) {
+  switch (kind) {
+    case RecordKind::Clock:
+      return "kind_clock";
+    case RecordKind::Mouse:
+      return "kind_mouse";
+    case RecordKind::NoKey:
+    case RecordKind::KeyWaiting:
+      return "kind_keyboard";
+    case RecordKind::Key:
+      return "kind_key";
+    case RecordKind::Wake:
+      return "kind_wait";
+    case RecordKind::End:
+      return "kind_end";
+  }
+  return "?";
+}
+
+std::string RecordFaultText(const RecordFault& fault) {
+  std::string_view from = fault.key;
+  for (const FaultText& f : FaultTexts)
+    if (f.key == fault.key) from = f.text;
+  std::string text;
+  auto value = fault.values.begin();
+  for (size_t at = 0; at < from.size();) {
+    const size_t mark = from.find("{}", at);
+    if (mark == std::string_view::npos || value == fault.values.end()) {
+      text += from.substr(at);
+      break;
+    }
+    std::string said = *value++;
+    for (RecordKind kind : Kinds)
+      if (said == RecordKindKey(kind)) said = RecordKindName(kind);
+    text += std::string(from.substr(at, mark - at)) + said;
+    at = mark + 2;
+  }
+  return text;
+}
+
 uint64_t ZigZag(int64_t v) { return (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63); }
 int64_t UnZigZag(uint64_t v) { return static_cast<int64_t>(v >> 1) ^ -static_cast<int64_t>(v & 1); }
 
@@ -75,27 +145,26 @@ void PutRecordHeader(std::vector<uint8_t>& out, const RecordHeader& header) {
 }
 
 bool TakeRecordHeader(const std::vector<uint8_t>& bytes, size_t& pos, RecordHeader& header, size_t& at,
-                      std::string& what) {
-  auto fail = [&](size_t where, std::string why) {
+                      RecordFault& what) {
+  auto fail = [&](size_t where, RecordFault why) {
     at = where;
     what = std::move(why);
     return false;
   };
   pos = 0;
   if (bytes.size() < sizeof Magic || std::memcmp(bytes.data(), Magic, sizeof Magic) != 0)
-    return fail(0, "not a Plant Guard recording");
+    return fail(0, Fault("not_recording"));
   pos = sizeof Magic;
-  if (pos >= bytes.size()) return fail(pos, "the header is cut short");
+  if (pos >= bytes.size()) return fail(pos, Fault("header_short"));
   header.format = bytes[pos];
-  if (header.format == 0) return fail(pos, "format version 0 is not a recording format");
+  if (header.format == 0) return fail(pos, Fault("format_zero"));
   if (header.format > RecordFormatVersion)
-    return fail(pos, "made by a newer Plant Guard (format " + std::to_string(header.format) +
-                         "; this one reads up to " + std::to_string(RecordFormatVersion) + ")");
+    return fail(pos, Fault("format_newer", {std::to_string(header.format), std::to_string(RecordFormatVersion)}));
   ++pos;
-  if (pos >= bytes.size()) return fail(pos, "the header is cut short");
+  if (pos >= bytes.size()) return fail(pos, Fault("header_short"));
   const size_t versionLength = bytes[pos++];
-  if (versionLength > MaxVersionText) return fail(pos - 1, "the game's version is garbled");
-  if (bytes.size() - pos < versionLength + 8) return fail(pos, "the header is cut short");
+  if (versionLength > MaxVersionText) return fail(pos - 1, Fault("version_garbled"));
+  if (bytes.size() - pos < versionLength + 8) return fail(pos, Fault("header_short"));
   header.version.assign(bytes.begin() + static_cast<std::ptrdiff_t>(pos),
                         bytes.begin() + static_cast<std::ptrdiff_t>(pos + versionLength));
   pos += versionLength;
@@ -135,22 +204,21 @@ void PutRecordEntry(std::vector<uint8_t>& out, const RecordEntry& entry) {
 }
 
 bool TakeRecordEntry(const std::vector<uint8_t>& bytes, size_t& pos, uint8_t format, RecordEntry& entry,
-                     std::string& what) {
+                     RecordFault& what) {
   const uint8_t tag = bytes[pos++];
   const uint8_t kind = tag & 7;
   const RecordKind last = format >= 2 ? RecordKind::End : RecordKind::Wake;
   if (kind < static_cast<uint8_t>(RecordKind::Clock) || kind > static_cast<uint8_t>(last)) {
-    what = "an entry of unknown kind " + std::to_string(kind);
+    what = Fault("unknown_kind", {std::to_string(kind)});
     return false;
   }
   entry = RecordEntry{static_cast<RecordKind>(kind), (tag >> 3) + 1u};
-  what = "an entry cut short or garbled";
+  what = Fault("entry_garbled");
   uint64_t more = 0;
   if (entry.count == 32 && !TakeNumber(bytes, pos, more, 32)) return false;
   entry.count += more;
   if (entry.count > MaxRecordRepeat) {
-    what = "one answer " + std::to_string(entry.count) + " times in a row, more than a run can give (at most " +
-           std::to_string(MaxRecordRepeat) + ")";
+    what = Fault("too_many", {std::to_string(entry.count), std::to_string(MaxRecordRepeat)});
     return false;
   }
   switch (entry.kind) {

@@ -36,6 +36,21 @@ inline constexpr uint64_t MaxRecordRepeat = 4096;
 enum class RecordKind : uint8_t { Clock = 1, Mouse = 2, NoKey = 3, KeyWaiting = 4, Key = 5, Wake = 6, End = 7 };
 // "a clock read", for messages.
 const char* RecordKindName(RecordKind kind);
+// The key of its words around the game, for a host: "kind_clock".
+const char* RecordKindKey(RecordKind kind);
+
+// What is wrong with a recording, apart from the words that say it, so that
+// a host can say it in the player's language: key names it ("unknown_kind"),
+// and its words are the edition's around.fault_KEY (host/common/around.h);
+// values fill them in order: numbers in decimal, and kinds of answer as the
+// keys of their own words ("kind_clock"). RecordFaultText says it in
+// English, as the messages on stderr do. An empty key: nothing is wrong.
+struct RecordFault {
+  std::string key;
+  std::vector<std::string> values = {};
+};
+// "an entry of unknown kind 0".
+std::string RecordFaultText(const RecordFault& fault);
 
 // How a run ended: the program's own exit, the window closed, or the machine
 // cutting it off (a time limit, input that will never come).
@@ -60,14 +75,14 @@ void PutRecordHeader(std::vector<uint8_t>& out, const RecordHeader& header);
 // Reads the header at the start of bytes and sets pos past it; false with
 // the offset of the fault and what is wrong.
 bool TakeRecordHeader(const std::vector<uint8_t>& bytes, size_t& pos, RecordHeader& header, size_t& at,
-                      std::string& what);
+                      RecordFault& what);
 
 void PutRecordEntry(std::vector<uint8_t>& out, const RecordEntry& entry);
 // Takes the entry at pos (there is one) in a file of the given format; false
 // with what is wrong when it is of a kind the format lacks, repeats its
 // answer more than MaxRecordRepeat times, or is cut short or garbled.
 bool TakeRecordEntry(const std::vector<uint8_t>& bytes, size_t& pos, uint8_t format, RecordEntry& entry,
-                     std::string& what);
+                     RecordFault& what);
 
 // Signed steps as LEB128 numbers: 0, -1, 1, -2, ... as 0, 1, 2, 3, ...
 uint64_t ZigZag(int64_t v);

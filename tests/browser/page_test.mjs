@@ -860,15 +860,30 @@ async function replaysInPage(t) {
     equal([...box.subarray(box.length - 8, box.length - 5)], [7, 3, 0], 'the end mark of a run cut off at 2 s');
     fs.writeFileSync(path.join(dir, 'endless.pgr'),
                      Buffer.concat([box.subarray(0, box.length - 8), Buffer.from([0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F, 0])]));
-    const runnerSays = (name) => runnerReplay(path.join(dir, name)).stderr.replace(/^plantguard-headless: /, '');
+    // The runner says what is wrong with a damaged recording in English; the
+    // page's note says the same in the Czech edition's words, with the same
+    // values.
+    const runnerSays = (name, english) => {
+      const said = runnerReplay(path.join(dir, name)).stderr.replace(/^plantguard-headless: /, '');
+      const values = english.exec(said);
+      assert(values, `the runner on ${name}: ${said}`);
+      return values;
+    };
+    const first = 10 + bytes[9] + 8;
+    runnerSays('garbled.pgr', new RegExp(`^garbled\\.pgr: byte ${first}: an entry of unknown kind 0$`));
+    runnerSays('notes.pgr', /^notes\.pgr: byte 0: not a Plant Guard recording$/);
+    const [, endlessAt] = runnerSays('endless.pgr', new RegExp('^endless\\.pgr: byte (\\d+): one answer 4294967327 ' +
+                                                               'times in a row, more than a run can give \\(at most 4096\\)$'));
 
     const cases = [
       { name: 'a runner\'s recording by ?replay=, to its end', query: `?seed=7&replay=${folder}/run.pgr`,
         note: 'Záznam skončil: hráč zavřel okno', pages: recorded.checksums },
       { name: 'a runner\'s recording dropped on the page, ended by Escape', drop: 'run.pgr', escapeAfter: 40,
         note: 'Záznam skončil: stiskli jste Escape', pages: recorded.checksums },
-      { name: 'a garbled recording opened through the button', open: 'garbled.pgr', note: runnerSays('garbled.pgr') },
-      { name: 'a file that is no recording dropped on the page', drop: 'notes.pgr', note: runnerSays('notes.pgr') },
+      { name: 'a garbled recording opened through the button', open: 'garbled.pgr',
+        note: `garbled.pgr: bajt ${first}: položka neznámého druhu 0` },
+      { name: 'a file that is no recording dropped on the page', drop: 'notes.pgr',
+        note: 'notes.pgr: bajt 0: není to záznam hry Plant Guard' },
       { name: 'a recording of another site by ?replay=',
         query: `?seed=7&replay=${encodeURIComponent(t.server.url('/').replace('127.0.0.1', 'localhost'))}` +
                `${path.basename(dir)}/run.pgr`,
@@ -876,12 +891,9 @@ async function replaysInPage(t) {
       { name: 'a missing recording by ?replay=', query: `?seed=7&replay=${folder}/missing.pgr`,
         note: 'missing.pgr: nelze přečíst (HTTP 404)' },
       // Last, so that Play below shows the page still answers after it.
-      { name: 'a recording that never ends dropped on the page', drop: 'endless.pgr', note: runnerSays('endless.pgr') },
+      { name: 'a recording that never ends dropped on the page', drop: 'endless.pgr',
+        note: `endless.pgr: bajt ${endlessAt}: jedna odpověď 4294967327krát za sebou, víc, než může hra dát (nejvýše 4096)` },
     ];
-    equal(cases[2].note, `garbled.pgr: byte ${10 + bytes[9] + 8}: an entry of unknown kind 0`, 'the runner on garbled.pgr');
-    equal(cases[3].note, 'notes.pgr: byte 0: not a Plant Guard recording', 'the runner on notes.pgr');
-    assert(/^endless\.pgr: byte \d+: one answer 4294967327 times in a row/.test(cases[6].note),
-           `the runner on endless.pgr: ${cases[6].note}`);
     await keepChecksums(t);
     for (const c of cases) {
       const what = c.name;

@@ -1,10 +1,15 @@
 #include "host/common/around.h"
 
+#include <vector>
+
 #include "pc/language.h"
 
 namespace platform {
 
-std::string Around(std::string_view language, std::string_view key, std::initializer_list<std::string_view> values) {
+namespace {
+
+std::string Fill(std::string_view language, std::string_view key, const std::string_view* value,
+                 const std::string_view* end) {
   const AroundWord* found = nullptr;
   for (int i = 0; i < AroundWordCount && found == nullptr; ++i)
     if (AroundWords[i].key == key && AroundWords[i].language == language) found = &AroundWords[i];
@@ -12,11 +17,10 @@ std::string Around(std::string_view language, std::string_view key, std::initial
     if (AroundWords[i].key == key && AroundWords[i].language == AroundWords[0].language) found = &AroundWords[i];
   if (found == nullptr) return std::string(key);
   std::string text;
-  const std::string_view* value = values.begin();
   const std::string_view from = found->text;
   for (size_t at = 0; at < from.size();) {
     const size_t mark = from.find("{}", at);
-    if (mark == std::string_view::npos || value == values.end()) {
+    if (mark == std::string_view::npos || value == end) {
       text += from.substr(at);
       break;
     }
@@ -24,6 +28,12 @@ std::string Around(std::string_view language, std::string_view key, std::initial
     at = mark + 2;
   }
   return text;
+}
+
+}  // namespace
+
+std::string Around(std::string_view language, std::string_view key, std::initializer_list<std::string_view> values) {
+  return Fill(language, key, values.begin(), values.end());
 }
 
 std::string Around(std::string_view key, std::initializer_list<std::string_view> values) {
@@ -40,6 +50,15 @@ std::string RunEndWords(const RunEnding& ending) {
       return Around("end_cut");
   }
   return Around("end_short");
+}
+
+std::string ReplayFaultWords(const ReplayFault& fault) {
+  std::vector<std::string> said;
+  for (const std::string& value : fault.what.values) said.push_back(value.starts_with("kind_") ? Around(value) : value);
+  const std::vector<std::string_view> values(said.begin(), said.end());
+  const std::string key = "fault_" + fault.what.key;
+  return Around("replay_damaged", {fault.name, std::to_string(fault.at),
+                                   Fill(Language(), key, values.data(), values.data() + values.size())});
 }
 
 }  // namespace platform

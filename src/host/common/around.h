@@ -31,4 +31,11 @@ std::string Around(std::string_view key, std::initializer_list<std::string_view>
 // How a replayed run ended, in the player's words: "the player quit from the menu".
 std::string RunEndWords(const RunEnding& ending);
 
+// What refused a recording or ended its replay as damaged (pc/record.h's
+// ReplayFault), in the player's words: around.replay_damaged filled with the
+// recording's name, the byte and around.fault_KEY, which is filled with the
+// fault's values, each kind of answer in its own words (around.kind_clock).
+// In English it is the message on stderr.
+std::string ReplayFaultWords(const ReplayFault& fault);
+
 }  // namespace platform

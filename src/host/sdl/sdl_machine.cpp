@@ -273,7 +273,28 @@ void MachineReplayEnded() {
 
 uint32_t MachineRandomSeed() { return TimeOfDayTicks(); }
 
+namespace {
+int DamagedCode = 0;  // the status of a replay that could not go on
+
+// A replay that cannot go on keeps its last page, with what is wrong in the
+// title in the player's words, until the window is closed or Escape is
+// pressed; the program then ends with the replay's status. The message on
+// stderr comes at once, in English.
+[[noreturn]] void KeepDamagedReplay(int code, const std::string& message, const ReplayFault& fault) {
+  DamagedCode = code;
+  std::fprintf(stderr, "plantguard: %s\n", message.c_str());
+  const std::string title = std::string(Title) + ": " + Around("replay_damaged_title", {ReplayFaultWords(fault)});
+  SDL_SetWindowTitle(MonitorWindow(), title.c_str());
+  // Its run's end, if it was near, is not met now.
+  MachineReplayEndsAt(-1);
+  for (;;) realtime::WaitUntil(realtime::Elapsed() + realtime::Frequency(), true);
+}
+}  // namespace
+
 void MachineExit(int code, const std::string& message) {
+  ReplayFault fault;
+  if (Replaying() && code != 0 && DamagedCode == 0 && ReplayFailed(fault)) KeepDamagedReplay(code, message, fault);
+  if (DamagedCode != 0) code = DamagedCode;
   RecordEnd(RunEnd::Exit, code);
   RecordStop();
   if (code != 0 && !message.empty()) std::fprintf(stderr, "plantguard: %s\n", message.c_str());

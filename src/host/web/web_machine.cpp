@@ -318,7 +318,9 @@ void MachineExit(int code, const std::string& message) {
     RecordEnd(RunEnd::Exit, code);
     OfferFinishedRecording();
   }
-  pg_end(code, message.c_str());
+  // A recording refused or damaged is told in the player's words.
+  ReplayFault fault;
+  pg_end(code, (code != 0 && ReplayFailed(fault) ? ReplayFaultWords(fault) : message).c_str());
   emscripten_force_exit(code);
 }
 
