@@ -242,15 +242,17 @@ async function englishByQueryAndTheLanguageButton(t) {
 
 // The page's own words are all in the language of the game's: its lang, and
 // each button's text and tooltip one of that language's words and no other's
-// (but for the button that names the other language).
+// (but for the button that names the other language); a word with a value
+// in it ("Door key: {}") may hold any.
 async function speaks(t, code) {
   const said = await t.js((code) => {
-    const own = new Set(Object.values(PG_WORDS[code]));
+    const template = (w) => new RegExp(`^${w.replace(/[.*+?^${}()|[\]\\]/g, '\\$&').replaceAll('\\{\\}', '.+')}$`);
+    const own = Object.values(PG_WORDS[code]).map(template);
     const others = new Set(Object.entries(PG_WORDS).filter(([c]) => c !== code).flatMap(([, w]) => Object.values(w)));
     const wrong = [];
     for (const b of document.querySelectorAll('button:not(#language)'))
       for (const text of [b.textContent, b.title])
-        if (text && (!own.has(text) || others.has(text))) wrong.push(`#${b.id}: ${text}`);
+        if (text && (!own.some((w) => w.test(text)) || others.has(text))) wrong.push(`#${b.id}: ${text}`);
     return { lang: document.documentElement.lang, door: document.getElementById('door').textContent, wrong };
   }, code);
   equal(said, { lang: code, door: code === 'cs' ? 'Dveře' : 'Door', wrong: [] }, `the page's words in ${code}`);
@@ -352,8 +354,12 @@ async function doorStays(t, door, pages, what) {
 // door key's button cycles the keys, Shift next.
 async function doorKeyAndToggle(t) {
   await t.open();
-  equal(await t.js(() => [document.getElementById('doorkey').textContent, document.getElementById('doormode').textContent]),
-        ['Door key: Space', 'Door: hold'], 'the controls\' buttons');
+  // The buttons speak the page's language.
+  const words = await t.js(() => PG_WORDS[document.documentElement.lang]);
+  const doorKeyWord = (key) => words.door_key.replace('{}', key);
+  const buttons = () => t.js(() => [document.getElementById('doorkey').textContent,
+                                    document.getElementById('doormode').textContent]);
+  equal(await buttons(), [doorKeyWord(words.key_space), words.door_hold], 'the controls\' buttons');
   await intoPlay(t);
   await t.page.keyboard.down(' ');
   await until(async () => (await t.state()).door === 2, 'Space held did not open the door');
@@ -365,8 +371,8 @@ async function doorKeyAndToggle(t) {
   for (const [code, prevented] of await t.js(() => pgSeen.keys)) assert(prevented, `${code} reached the browser`);
 
   await t.page.click('#doormode');
-  equal(await t.js(() => [document.getElementById('doormode').textContent, localStorage.getItem('plantguard-door')]),
-        ['Door: toggle', 'toggle'], 'the door\'s mode chosen');
+  equal([(await buttons())[1], await t.js(() => localStorage.getItem('plantguard-door'))],
+        [words.door_toggle, 'toggle'], 'the door\'s mode chosen');
   await t.page.keyboard.press(' ');
   await until(async () => (await t.state()).door === 2, 'a tap did not open the toggled door');
   await doorStays(t, 2, 10, 'the toggled door after the tap');
@@ -377,15 +383,15 @@ async function doorKeyAndToggle(t) {
   await t.pressUntil([200, 60], async () => (await t.state()).door === 0, 'the right button did not shut it', 'right');
 
   await t.open();
-  equal(await t.js(() => [document.getElementById('doormode').textContent, PG.test.controls().doorMode]),
-        ['Door: toggle', 'toggle'], 'the mode after a reload');
+  equal([(await buttons())[1], await t.js(() => PG.test.controls().doorMode)], [words.door_toggle, 'toggle'],
+        'the mode after a reload');
   await openPasswordBox(t);
   await t.page.keyboard.type('far steig');
   await t.page.keyboard.press('Enter');
   await until(async () => (await t.state()).state === 3, 'a password after a space did not start mission 3');
   await t.page.click('#doorkey');
-  equal(await t.js(() => [document.getElementById('doorkey').textContent, localStorage.getItem('plantguard-door-key')]),
-        ['Door key: Shift', 'shift'], 'the next door key');
+  equal([(await buttons())[0], await t.js(() => localStorage.getItem('plantguard-door-key'))],
+        [doorKeyWord('Shift'), 'shift'], 'the next door key');
 }
 
 // A pad through a stand-in for navigator.getGamepads() with the standard
@@ -418,15 +424,19 @@ async function padThroughStandIn(t) {
   const sticks = (axes) => t.js((axes) => { pgPad.axes = axes; }, axes);
   const A = 0, X = 2, LT = 6, START_BUTTON = 9;
 
-  // Steers to (x, y) in pushes, each let go until the game has shown a page
-  // or two: the left stick while far, the right one when near.
+  // Steers to (x, y) in pushes, each held until the crosshair moves and let
+  // go until the page has seen it let go: the left stick while far, the right
+  // one when near.
   async function aim([x, y]) {
     await until(async () => {
       const [mx, my] = (await t.state()).mouse;
       const dx = x - mx, dy = y - my, d = Math.hypot(dx, dy);
       if (d === 0) return true;
       await sticks(d > 12 ? [dx / d * 0.7, dy / d * 0.7, 0, 0] : [0, 0, Math.sign(dx) * 0.8, Math.sign(dy) * 0.8]);
-      await sleep(d > 12 ? 100 : 30);
+      await until(async () => {
+        const [nx, ny] = (await t.state()).mouse;
+        return nx !== mx || ny !== my;
+      }, `the sticks pushed towards ${x},${y} did not move the crosshair from ${mx},${my}`);
       await sticks([0, 0, 0, 0]);
       await looked();
       return false;
@@ -448,7 +458,6 @@ async function padThroughStandIn(t) {
     await press(A, true);
     await until(async () => (await t.state()).mouse[2] === 1, 'A was no click');
     await press(A, false);
-    await sleep(100);
   }
   assert((await t.state()).slots.length > 0, 'A did not start play');
   await clockRuns(t);
@@ -464,8 +473,11 @@ async function padThroughStandIn(t) {
 
   await press(START_BUTTON, true);
   await press(START_BUTTON, false);
+  // Paused, the game only waits for a key: the page looks at the pad as it
+  // waits, and the clock stands over twenty such looks.
   const time = (await t.state()).time;
-  await sleep(1500);
+  const polls = (await t.js(() => PG.test.controls())).polls;
+  await until(async () => (await t.js(() => PG.test.controls())).polls >= polls + 20, 'the page looks at no pad');
   equal((await t.state()).time, time, 'the clock ran on after Start');
   await press(START_BUTTON, true);
   await press(START_BUTTON, false);
