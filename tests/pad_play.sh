@@ -1,18 +1,20 @@
 #!/bin/bash
-# Mission 1 won in the window with only a gamepad (sdl_pad_play), then its
-# recording replayed by the runner: the replay must go through the same steps
-# of the game (state, clock, targets) and end where the window was closed.
-# Usage: pad_play.sh SDL_PAD_PLAY RUNNER GAME_DIR
+# Mission 1 won in the window by hands without a right button (sdl_pad_play:
+# a gamepad, or a trackpad with the door key), then its recording replayed by
+# the runner: the replay must go through the same steps of the game (state,
+# clock, targets) and end where the window was closed.
+# Usage: pad_play.sh pad|trackpad SDL_PAD_PLAY RUNNER GAME_DIR
 set -euo pipefail
-play=$1
-runner=$2
-game=$3
+hands=$1
+play=$2
+runner=$3
+game=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 export HOME=$work SDL_AUDIODRIVER=dummy PLANTGUARD_DATA=$game
 unset XDG_CONFIG_HOME
-SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy} "$play" "$work/pad.pgr" "$work/window.steps"
+SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy} "$play" "$hands" "$work/pad.pgr" "$work/window.steps"
 
 "$runner" --replay "$work/pad.pgr" --data "$game" --trace "$work/replay.jsonl" > "$work/replay.out"
 tail -n 1 "$work/replay.out"

@@ -1,17 +1,17 @@
-// Mission 1 played with nothing but a gamepad, in the window's machine with
-// the whole game: a virtual controller is steered from its own update, which
-// SDL calls as the window takes its events, on the game's thread, by a player
-// who reads the game's state as the runner's bot does and handles the pad as
-// a hand would: the sticks bring the crosshair, A clicks and shoots, a button
-// pages through the briefing, the left trigger holds the door. No mouse or
-// key reaches the window. When mission 2's briefing comes, the window is
-// closed, which ends the recording.
+// Mission 1 played in the window's machine, with the whole game, by hands
+// that have no right button: a gamepad alone, or a trackpad (the pointer and
+// its one button) with the door key. A player who reads the game's state as
+// the runner's bot does acts from the virtual pad's update, which SDL calls
+// as the window takes its events, on the game's thread: the pad's sticks and
+// buttons, or the pointer's moves, its button and Space as the window's own
+// events. The player clicks START, pages through the briefing, shoots
+// saboteurs and holds the door for the invited. When mission 2's briefing
+// comes, the window is closed, which ends the recording.
 //
-// Usage: sdl_pad_play RECORDING STEPS
+// Usage: sdl_pad_play pad|trackpad RECORDING STEPS
 // Writes the recording, and to STEPS one line per change of the game's state
 // as the player saw it: "state time targets" (the replay's trace must show
-// the same steps). Exit status 0 once mission 1 is won, 1 when the pad could
-// not win it within the time it is given.
+// the same steps). Exit status 0 once mission 1 is won, 1 when it was not.
 #include <SDL.h>
 
 #include <algorithm>
@@ -22,6 +22,8 @@
 #include <string>
 
 #include "game/program.h"
+#include "host/common/display_geometry.h"
+#include "host/sdl/monitor.h"
 #include "host/sdl/sdl_machine.h"
 #include "pc/language.h"
 #include "pc/machine.h"
@@ -33,6 +35,8 @@
 namespace {
 
 using namespace platform;
+using sdl::MonitorPictureInWindow;
+using sdl::MonitorWindow;
 
 constexpr int AimY = 145;  // inside every person's hit rows
 constexpr int StartX = 88, StartY = 103, RetryX = 248, RetryY = 89;
@@ -40,6 +44,7 @@ constexpr Uint32 PressMs = 120;     // a press held over two frames, and as long
 constexpr Uint32 GiveUpMs = 300000;  // mission 1 is won or lost in under two minutes
 
 SDL_Joystick* Pad = nullptr;
+bool Trackpad = false;
 FILE* Steps = nullptr;
 Uint32 StartedMs = 0;
 bool Quitting = false;
@@ -84,20 +89,86 @@ bool Steer(int x, int y) {
   return d == 0;
 }
 
-// A button pressed and let go in turns while `want` holds, each half long
-// enough for the game's frame to see it.
-void Pulse(SDL_GameControllerButton button, bool want, Uint32 now) {
+// The pointer moved over the picture to page point (x, y), as the window's
+// own event.
+void PointerTo(double x, double y) {
+  const Point at = AreaPoint(MonitorPictureInWindow(), static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+  SDL_Event event{};
+  event.type = SDL_MOUSEMOTION;
+  event.motion.windowID = SDL_GetWindowID(MonitorWindow());
+  event.motion.x = at.x;
+  event.motion.y = at.y;
+  SDL_PushEvent(&event);
+}
+
+// The trackpad's finger toward (x, y), at most 30 pixels a stroke and a
+// stroke every 50 ms, as a quick hand; true once there.
+bool Glide(int x, int y, Uint32 now) {
+  static Uint32 last = 0;
+  const int dx = x - MouseDriverX(), dy = y - MouseDriverY();
+  const double d = std::hypot(dx, dy);
+  if (d == 0) return true;
+  if (now - last < 50) return false;
+  last = now;
+  const double k = d > 30 ? 30 / d : 1;
+  PointerTo(MouseDriverX() + dx * k, MouseDriverY() + dy * k);
+  return false;
+}
+
+void Click(bool down) {
+  SDL_Event event{};
+  event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  event.button.windowID = SDL_GetWindowID(MonitorWindow());
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.button.clicks = 1;
+  const Point at = AreaPoint(MonitorPictureInWindow(), MouseDriverX(), MouseDriverY());
+  event.button.x = at.x;
+  event.button.y = at.y;
+  SDL_PushEvent(&event);
+}
+
+void Space(bool down) {
+  SDL_Event event{};
+  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  event.key.windowID = SDL_GetWindowID(MonitorWindow());
+  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.key.keysym.scancode = SDL_SCANCODE_SPACE;
+  event.key.keysym.sym = SDLK_SPACE;
+  SDL_PushEvent(&event);
+}
+
+// The crosshair toward (x, y) by the hands in use; true once there.
+bool Aim(int x, int y, Uint32 now) { return Trackpad ? Glide(x, y, now) : Steer(x, y); }
+
+// What shoots and clicks (A, or the pointer's button) pressed and let go in
+// turns while `want` holds, each half long enough for the game's frame to see
+// it; let go when not.
+void Fire(bool want, Uint32 now) {
   static Uint32 since = 0;
   static bool down = false;
-  if (!want) {
-    if (down) Button(button, false);
+  const bool was = down;
+  if (!want)
     down = false;
-    return;
-  }
-  if (now - since < PressMs) return;
-  down = !down;
+  else if (now - since >= PressMs)
+    down = !down;
+  if (down == was) return;
   since = now;
-  Button(button, down);
+  if (Trackpad)
+    Click(down);
+  else
+    Button(SDL_CONTROLLER_BUTTON_A, down);
+}
+
+// The door held by the left trigger, or by the door key.
+void HoldDoor(bool hold) {
+  static bool held = false;
+  if (hold == held) return;
+  held = hold;
+  if (Trackpad)
+    Space(hold);
+  else
+    Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, hold ? 1.0 : 0.0);
 }
 
 void Play(Uint32 now) {
@@ -113,7 +184,7 @@ void Play(Uint32 now) {
       attacker |= IsTarget(p.Kind);
     }
   }
-  Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, invited && !attacker ? 1.0 : 0.0);
+  HoldDoor(invited && !attacker);
 
   // The attacker nearest the door, aimed a step ahead of its walk.
   int best = 0, bestDistance = 0;
@@ -127,15 +198,15 @@ void Play(Uint32 now) {
     }
   }
   if (best == 0) {
-    Steer((DoorZoneLeft + DoorZoneRight) / 2, AimY);
-    Pulse(SDL_CONTROLLER_BUTTON_A, false, now);
+    Aim((DoorZoneLeft + DoorZoneRight) / 2, AimY, now);
+    Fire(false, now);
     return;
   }
   const PersonSlot& p = CrowdSlot[best];
-  Steer(p.X + p.HitWidth / 2 + p.Velocity, AimY);
+  Aim(p.X + p.HitWidth / 2 + p.Velocity, AimY, now);
   const int under = SlotHitAt(MouseDriverX());
   const bool onTarget = under != 0 && IsTarget(CrowdSlot[under].Kind) && std::abs(MouseDriverY() - AimY) <= 8;
-  Pulse(SDL_CONTROLLER_BUTTON_A, onTarget, now);
+  Fire(onTarget, now);
 }
 
 void NoteStep() {
@@ -155,8 +226,8 @@ void Update(void*) {
   if (ScreenState == 2 || now - StartedMs > GiveUpMs) {
     // Won, or given up: the window closes as a player would close it.
     Quitting = true;
-    std::fprintf(stderr, "sdl_pad_play: %s after %u s (screen %d, time %d, targets %d, crosshair %d,%d)\n",
-                 ScreenState == 2 ? "mission 1 won" : "mission 1 not won",
+    std::fprintf(stderr, "sdl_pad_play: %s with the %s after %u s (screen %d, time %d, targets %d, crosshair %d,%d)\n",
+                 ScreenState == 2 ? "mission 1 won" : "mission 1 not won", Trackpad ? "trackpad" : "pad",
                  static_cast<unsigned>((now - StartedMs) / 1000), ScreenState, TimeLeft, TargetsLeft, MouseDriverX(),
                  MouseDriverY());
     if (ScreenState != 2) std::_Exit(1);
@@ -172,31 +243,31 @@ void Update(void*) {
                          return false;
                        }();
   if (ScreenState == 0) {
-    Pulse(SDL_CONTROLLER_BUTTON_A, Steer(StartX, StartY), now);
+    Fire(Aim(StartX, StartY, now), now);
   } else if (ScreenState == 11) {
-    Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0);
-    Pulse(SDL_CONTROLLER_BUTTON_A, Steer(RetryX, RetryY), now);
+    HoldDoor(false);
+    Fire(Aim(RetryX, RetryY, now), now);
   } else if (playing) {
-    Button(SDL_CONTROLLER_BUTTON_X, false);
     Play(now);
   } else if (ScreenState == 1) {
-    // The briefing takes any button: it shows the whole text, then starts.
-    Steer(MouseDriverX(), MouseDriverY());
-    Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0);
-    Pulse(SDL_CONTROLLER_BUTTON_X, true, now);
+    // The briefing takes a click or a key: it shows the whole text, then starts.
+    if (!Trackpad) Steer(MouseDriverX(), MouseDriverY());
+    HoldDoor(false);
+    Fire(true, now);
   }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fputs("usage: sdl_pad_play RECORDING STEPS\n", stderr);
+  if (argc != 4 || (std::string(argv[1]) != "pad" && std::string(argv[1]) != "trackpad")) {
+    std::fputs("usage: sdl_pad_play pad|trackpad RECORDING STEPS\n", stderr);
     return 2;
   }
-  Steps = std::fopen(argv[2], "w");
+  Trackpad = std::string(argv[1]) == "trackpad";
+  Steps = std::fopen(argv[3], "w");
   if (Steps == nullptr) {
-    std::perror(argv[2]);
+    std::perror(argv[3]);
     return 2;
   }
   std::setvbuf(Steps, nullptr, _IOLBF, 0);
@@ -220,7 +291,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string error;
-  if (!RecordStart(argv[1], error)) MachineExit(2, error);
+  if (!RecordStart(argv[2], error)) MachineExit(2, error);
   StartedMs = SDL_GetTicks();
   RunProgram();
   MachineExit(0, "");
