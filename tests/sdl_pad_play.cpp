@@ -202,10 +202,15 @@ void Play(Uint32 now) {
     Fire(false, now);
     return;
   }
-  const PersonSlot& p = CrowdSlot[best];
-  Aim(p.X + p.HitWidth / 2 + p.Velocity, AimY, now);
+  // On an attacker the hand stays still and shoots; a shot never goes where
+  // the crosshair is only headed.
   const int under = SlotHitAt(MouseDriverX());
   const bool onTarget = under != 0 && IsTarget(CrowdSlot[under].Kind) && std::abs(MouseDriverY() - AimY) <= 8;
+  const PersonSlot& p = CrowdSlot[best];
+  if (onTarget)
+    Aim(MouseDriverX(), MouseDriverY(), now);
+  else
+    Aim(p.X + p.HitWidth / 2 + p.Velocity, AimY, now);
   Fire(onTarget, now);
 }
 

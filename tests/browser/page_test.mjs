@@ -394,6 +394,118 @@ async function doorKeyAndToggle(t) {
         [doorKeyWord('Shift'), 'shift'], 'the next door key');
 }
 
+// A stand-in for navigator.getGamepads(): one pad of the standard mapping,
+// pgPad, whose axes and buttons the test sets and whose rumbles it counts.
+async function installPad(t) {
+  await t.js(() => {
+    const button = () => ({ pressed: false, touched: false, value: 0 });
+    window.pgPad = { index: 0, id: 'stand-in', connected: true, mapping: 'standard', timestamp: 0,
+                     axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, button), rumbles: 0,
+                     vibrationActuator: { playEffect: () => { ++pgPad.rumbles; return Promise.resolve('complete'); } } };
+    Object.defineProperty(navigator, 'getGamepads', { value: () => [pgPad, null, null, null], configurable: true });
+  });
+}
+
+// Mission 1 won by hands without a right button: a pad alone (the stand-in),
+// or a trackpad, the pointer's one button with the door key (Space). The
+// player looks at the game's state and acts on each look: clicks START and
+// through the briefing, shoots saboteurs, holds the door for scientists and
+// technicians when no attacker comes with them, clicks RETRY after a failed
+// try; done when mission 2's briefing comes.
+async function missionOneByHands(t, hands) {
+  const SCIENTIST = 3, TECHNICIAN = 4, RAIDER = 5, RETRY = [248, 89], AIM_Y = 145;
+  const DOOR_LEFT = 135, DOOR_RIGHT = 142, DOOR_MIDDLE = 138;
+  const pad = hands === 'pad';
+  await t.open();
+  if (pad) await installPad(t);
+  // The picture stays where it is: page pixels map to the client's once.
+  const r = await t.js(() => document.getElementById('screen').getBoundingClientRect().toJSON());
+  const client = ([x, y]) => [r.left + (x + 0.5) * r.width / 320, r.top + (y + 0.5) * r.height / 200];
+  const isTarget = (kind) => kind === SABOTEUR || kind === RAIDER;
+  let buttonDown = false, doorHeld = false;
+
+  // The crosshair toward (x, y): the pad's left stick pushed by how far it is
+  // and the fine right stick for the last pixels, or the trackpad's pointer
+  // at most 40 pixels a look. True once there.
+  const aim = async (mouse, [x, y]) => {
+    const dx = x - mouse[0], dy = y - mouse[1], d = Math.hypot(dx, dy);
+    if (pad) {
+      const push = d > 60 ? 1 : 0.45 + 0.55 * d / 60;
+      const axes = d > 6 ? [push * dx / d, push * dy / d, 0, 0] : [0, 0, Math.sign(dx) * 0.8, Math.sign(dy) * 0.8];
+      await t.js((axes) => { pgPad.axes = axes; }, axes);
+    } else if (d > 0) {
+      const k = Math.min(1, 40 / d);
+      await t.page.mouse.move(...client([Math.round(mouse[0] + dx * k), Math.round(mouse[1] + dy * k)]));
+    }
+    return d === 0;
+  };
+  // The button that shoots and clicks (A, or the pointer's): pressed when
+  // wanted, let go when not; either way held over eight of the machine's
+  // looks for input (two frames of play, more as it idles) before it changes,
+  // so that the game sees each press and each release.
+  let changedAt = -Infinity;
+  const fire = async (want, looked) => {
+    if (want === buttonDown || looked < changedAt + 8) return;
+    buttonDown = want;
+    changedAt = looked;
+    const down = want;
+    if (pad) await t.js((down) => { pgPad.buttons[0] = { pressed: down, touched: down, value: down ? 1 : 0 }; }, down);
+    else if (down) await t.page.mouse.down();
+    else await t.page.mouse.up();
+  };
+  const holdDoor = async (hold) => {
+    if (hold === doorHeld) return;
+    doorHeld = hold;
+    if (pad) await t.js((hold) => { pgPad.buttons[6] = { pressed: hold, touched: hold, value: hold ? 1 : 0 }; }, hold);
+    else if (hold) await t.page.keyboard.down(' ');
+    else await t.page.keyboard.up(' ');
+  };
+
+  // A look at the game each time the machine has looked for input.
+  let tries = 1, last = 0, looked = 0, wonWith = null;
+  for (;;) {
+    assert(tries <= 5, `mission 1 was not won by the ${hands} in ${tries - 1} tries`);
+    let s;
+    [s, looked] = await t.js(async (looked) => {
+      while (PG.test.controls().polls === looked) await new Promise((resolve) => setTimeout(resolve, 2));
+      return [PG.test.state(), PG.test.controls().polls];
+    }, looked);
+    const people = s.slots.filter((p) => p[0] === 1);
+    if (s.state === 2) break;
+    if (s.state === 1 && s.targets === 0) wonWith = s.time;
+    if (s.state === FAILURE_SCREEN && last !== FAILURE_SCREEN) ++tries;
+    last = s.state;
+    if (s.state === 0) {
+      await fire(await aim(s.mouse, START), looked);
+    } else if (s.state === FAILURE_SCREEN) {
+      await holdDoor(false);
+      await fire(await aim(s.mouse, RETRY), looked);
+    } else if (!people.length || s.time <= 0 || s.targets <= 0) {
+      await holdDoor(false);
+      if (pad) await aim(s.mouse, s.mouse);  // the sticks at rest
+      await fire(!buttonDown, looked);  // the briefing takes clicks
+    } else {
+      const soon = (p) => [1, 2, 3, 4].some((k) => p[2] + p[3] * k >= DOOR_LEFT && p[2] + p[3] * k <= DOOR_RIGHT);
+      await holdDoor(people.some((p) => (p[1] === SCIENTIST || p[1] === TECHNICIAN) && soon(p)) &&
+                     !people.some((p) => isTarget(p[1]) && soon(p)));
+      const targets = people.filter((p) => isTarget(p[1]) && p[2] >= 2 && p[2] + p[4] <= 315);
+      targets.sort((a, b) => Math.abs(a[2] + a[4] / 2 - DOOR_MIDDLE) - Math.abs(b[2] + b[4] / 2 - DOOR_MIDDLE));
+      const target = targets[0];
+      // The person a shot at the crosshair hits: the highest slot whose box
+      // holds it. On an attacker the hand stays still and shoots; a shot
+      // never goes where the crosshair is only headed.
+      const under = [...s.slots].reverse().find((p) => p[0] === 1 && p[2] <= s.mouse[0] && s.mouse[0] <= p[2] + p[4]);
+      const onTarget = under !== undefined && isTarget(under[1]) && Math.abs(s.mouse[1] - AIM_Y) <= 8;
+      await aim(s.mouse, onTarget ? s.mouse : target ? [target[2] + (target[4] >> 1) + target[3], AIM_Y]
+                                                    : [DOOR_MIDDLE, AIM_Y]);
+      await fire(onTarget, looked);
+    }
+  }
+  await holdDoor(false);
+  await fire(false, Infinity);
+  console.log(`  mission 1 won by the ${hands} in ${tries} ${tries === 1 ? "try" : "tries"}, ${wonWith} frames left`);
+}
+
 // A pad through a stand-in for navigator.getGamepads() with the standard
 // mapping: in the menu the left stick brings the crosshair onto START, the
 // right stick puts it there to the pixel, and A clicks; a button shows the
@@ -402,13 +514,7 @@ async function doorKeyAndToggle(t) {
 // the pad.
 async function padThroughStandIn(t) {
   await t.open();
-  await t.js(() => {
-    const button = () => ({ pressed: false, touched: false, value: 0 });
-    window.pgPad = { index: 0, id: 'stand-in', connected: true, mapping: 'standard', timestamp: 0,
-                     axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, button), rumbles: 0,
-                     vibrationActuator: { playEffect: () => { ++pgPad.rumbles; return Promise.resolve('complete'); } } };
-    Object.defineProperty(navigator, 'getGamepads', { value: () => [pgPad, null, null, null], configurable: true });
-  });
+  await installPad(t);
   // The page looks at the pads now and then: a button is held, or let go,
   // until it has looked twice.
   const looked = async () => {
@@ -1092,6 +1198,9 @@ const CASES = [
     run: doorKeyAndToggle },
   { name: 'a gamepad through the Gamepad API: aim, click, door, shot, pause, rumble', browsers: BOTH,
     run: padThroughStandIn },
+  { name: 'mission 1 won with only a gamepad', browsers: BOTH, run: (t) => missionOneByHands(t, 'pad') },
+  { name: 'mission 1 won with a trackpad: one button and the door key', browsers: BOTH,
+    run: (t) => missionOneByHands(t, 'trackpad') },
   { name: 'sound: a shot starts its cue through Web Audio; the Sound button and F9 mute, remembered',
     browsers: ['chromium'], run: soundOfAShot },
   { name: 'KONEC ends with Play again', browsers: BOTH, run: konecEndsWithPlayAgain },
