@@ -3,7 +3,8 @@
 // raw and gzipped; the time from navigation to the first menu page on a first
 // visit and on a repeat visit with the server gone (the fastest of several);
 // the CPU time of the browser's renderer (the content processes in Firefox)
-// and of the whole browser over 20 s in the menu and 20 s of play in mission 1.
+// and of the whole browser over 20 s in the menu and 20 s of play in mission 1;
+// how soon a click's shot is heard.
 //
 // node web_bench.mjs NPM_DIR SITE_DIR [VISITS]
 // NPM_DIR holds puppeteer-core (tests/browser/npm_install.sh fills it).
@@ -169,6 +170,64 @@ async function cpu(browser, kind, server) {
       `${(100 * everything / played).toFixed(1)}% of a core`);
 }
 
+// How soon a shot is heard in the page: 20 clicks on the sky in mission 1,
+// each from its pointerdown to the start of its shot cue in Web Audio, plus
+// the delays the audio context reports (its own buffer and the output's).
+// Only where the context runs: a browser with no audio device never starts
+// it.
+async function clickToShot(browser, kind, server) {
+  const page = await browser.newPage();
+  await page.goto(server.url('/?seed=7'));
+  await waitForGame(page);
+  const sound = () => page.evaluate(() => PG.test.sound());
+  const press = async (x, y) => {
+    await page.mouse.move(...await clientPoint(page, x, y));
+    await page.mouse.down();
+    await sleep(120);
+    await page.mouse.up();
+  };
+  await press(88, 103);
+  await until(async () => (await state(page)).state === 1, 'START did not start mission 1');
+  await until(async () => {
+    if ((await state(page)).slots.length) return true;
+    await press(160, 100);
+    return false;
+  }, 'the briefing did not end', 60000);
+  if ((await sound()).state !== 'running') {
+    row(`${kind}: click to shot started, page`, 'no audio device: the context never runs');
+    await page.close();
+    return;
+  }
+  await page.evaluate(() => {
+    window.pgDowns = [];
+    window.addEventListener('pointerdown', () => pgDowns.push(performance.now()), true);
+  });
+  const delays = [];
+  for (let i = 0; delays.length < 20 && i < 100; ++i) {
+    const before = (await sound()).played;
+    await press(20 + (i * 37) % 280, 30);
+    const shot = await until(async () => {
+      const s = await sound();
+      const k = s.recent.lastIndexOf('shot');
+      return s.played > before && k >= 0 && s.at[k] > (await page.evaluate(() => pgDowns.at(-1))) && s.at[k];
+    }, 'no shot was started', 5000).catch(() => null);
+    if (shot === null) continue;  // the click fell between play and a pause of the clock
+    const down = await page.evaluate(() => pgDowns.at(-1));
+    delays.push(shot - down);
+    await sleep(300);
+  }
+  const [base, out] = (await sound()).latency;
+  const device = 1000 * ((base || 0) + (out || 0));
+  delays.sort((a, b) => a - b);
+  const median = delays[delays.length >> 1], worst = delays.at(-1);
+  // The game's own wait for its next frame is most of the first part; the
+  // second is the browser's, which 'interactive' asks to keep least.
+  row(`${kind}: click to shot heard, page (${delays.length} shots)`,
+      `median ${(median + device).toFixed(1)} ms, worst ${(worst + device).toFixed(1)} ms: to the cue's start ` +
+      `${median.toFixed(1)} / ${worst.toFixed(1)} ms, then the context's delays ${device.toFixed(1)} ms`);
+  await page.close();
+}
+
 async function main() {
   const puppeteer = loadPuppeteer(npmDir);
   sizes();
@@ -183,6 +242,7 @@ async function main() {
       row(`${kind}: the same, repeat visit with the server gone (fastest of ${VISITS})`, `${repeat.toFixed(0)} ms`,
           '<= first visit + 10%', repeat <= first * 1.1 ? 'yes' : 'no');
       await cpu(browser, kind, server);
+      await clickToShot(browser, kind, server);
     } finally {
       await browser.close();
       await server.stop();

@@ -593,6 +593,52 @@ async function padThroughStandIn(t) {
   assert((await t.js(() => pgPad.rumbles)) > 0, 'the hit did not rumble the pad');
 }
 
+// The page's mix at its loudest overlaps never reaches full scale: the
+// journeys of alarms at both doors, the clock and a time-out, and of hits of
+// every kind and a failure, recorded by the runner and replayed in the page
+// to their ends, with a tap after the limiter counting the samples at full
+// scale.
+async function busyMixNeverClips(t) {
+  const dir = fs.mkdtempSync(path.join(ROOT, 'pg-mix-'));
+  const folder = `../${path.basename(dir)}`;
+  try {
+    for (const journey of ['cues_door_clock', 'cues_hits']) {
+      const recording = path.join(dir, `${journey}.pgr`);
+      execFileSync(args.runner, ['--script', path.join(args.source, 'tests/journeys', `${journey}.script`),
+                                 '--record', recording], { stdio: 'ignore' });
+      await t.open(`?seed=7&replay=${folder}/${journey}.pgr`);
+      await until(async () => (await t.js(() => PG.test.sound())).loaded > 0, 'no sound decoded');
+      await t.js(() => {
+        window.pgTap = { samples: 0, full: 0, peak: 0 };
+        const out = PG.test.soundOutput();
+        const tap = out.context.createScriptProcessor(4096, 2, 2);
+        tap.onaudioprocess = (e) => {
+          for (let c = 0; c < e.inputBuffer.numberOfChannels; ++c) {
+            const data = e.inputBuffer.getChannelData(c);
+            for (let i = 0; i < data.length; ++i) {
+              const v = Math.abs(data[i]);
+              if (v > pgTap.peak) pgTap.peak = v;
+              if (v >= 1) ++pgTap.full;
+            }
+            pgTap.samples += data.length;
+          }
+        };
+        out.connect(tap);
+        tap.connect(out.context.destination);
+        window.pgTapNode = tap;
+      });
+      await until(() => t.js(() => PG.test.ended()), `the replay of ${journey} did not end`, 120000);
+      const [tap, sound] = await t.js(() => [pgTap, PG.test.sound()]);
+      console.log(`  ${journey}: ${sound.played} cues, ${tap.samples} samples, peak ${(20 * Math.log10(tap.peak)).toFixed(1)} dBFS`);
+      assert(sound.played > 10, `${journey}: only ${sound.played} cues played`);
+      assert(tap.peak > 0.1, `${journey}: the tap heard nothing (peak ${tap.peak})`);
+      equal(tap.full, 0, `${journey}: samples at full scale (peak ${tap.peak})`);
+    }
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
 // Sound through Web Audio, autoplay allowed: every cue's file decoded; the
 // menu's button, the keys typed and the mission's start sound, and a shot
 // starts its cue and the hit its own. The Sound button mutes: the next shot
@@ -1203,6 +1249,7 @@ const CASES = [
     run: (t) => missionOneByHands(t, 'trackpad') },
   { name: 'sound: a shot starts its cue through Web Audio; the Sound button and F9 mute, remembered',
     browsers: ['chromium'], run: soundOfAShot },
+  { name: 'the busiest mix of cues never reaches full scale', browsers: ['chromium'], run: busyMixNeverClips },
   { name: 'KONEC ends with Play again', browsers: BOTH, run: konecEndsWithPlayAgain },
   { name: 'a game played in the page replays in the native runner to the same pages', browsers: BOTH,
     run: pageGameReplaysInRunner },

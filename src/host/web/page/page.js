@@ -177,10 +177,13 @@ const PG = (() => {
   const soundButton = document.getElementById('sound');
   let audio = null;
   let volume = null;
+  let output = null;  // the limiter, the last node before the device
   const voices = [];  // the source each own voice plays
   const sounds = new Map();
   let soundCount = 0;
-  const played = { count: 0, recent: [] };  // for the tests: the cues started, the last 50 by name
+  // For the tests and the benchmark: the cues started; the last 50 by name,
+  // and the moment (performance.now()) each started.
+  const played = { count: 0, recent: [], at: [] };
   let soundOn = true;
   let resuming = false;  // a click or key is waking the context: cues started now play once it runs
   try {
@@ -224,6 +227,7 @@ const PG = (() => {
     limiter.release.value = 0.1;
     volume.connect(limiter);
     limiter.connect(audio.destination);
+    output = limiter;
     soundCount = names.length;
     for (const name of names) {
       fetch(`sounds/${name}.ogg`)
@@ -250,6 +254,7 @@ const PG = (() => {
     source.start();
     ++played.count;
     played.recent = [...played.recent.slice(-49), name];
+    played.at = [...played.at.slice(-49), performance.now()];
   }
 
   // ---- the door key and the door's mode, chosen by the two buttons under
@@ -645,10 +650,12 @@ const PG = (() => {
       // Sound: on or muted, the audio context's state and its delays (the
       // device's buffer and the output's, in seconds, where the browser
       // tells), the sounds decoded of those asked for, and the cues started
-      // through Web Audio: how many, and the last 50.
+      // through Web Audio: how many, and the last 50 with the moment each started.
       sound: () => ({ on: soundOn, state: audio && audio.state, loaded: sounds.size, of: soundCount,
-                      played: played.count, recent: played.recent,
+                      played: played.count, recent: played.recent, at: played.at,
                       latency: audio && [audio.baseLatency, audio.outputLatency] }),
+      // The last node of the mix, for a tap on what reaches the device.
+      soundOutput: () => output,
       // The door key and the door's mode chosen, the rumbles started and the
       // looks at the pads.
       controls: () => ({ doorKey, doorMode, rumble: rumbleOn, rumbles, polls }),
