@@ -5,13 +5,15 @@
 // as the window takes its events, on the game's thread: the pad's sticks and
 // buttons, or the pointer's moves, its button and Space as the window's own
 // events. The player clicks START, pages through the briefing, shoots
-// saboteurs and holds the door for the invited. When mission 2's briefing
-// comes, the window is closed, which ends the recording.
+// saboteurs and holds the door for the invited; each hit must rumble the pad.
+// When mission 2's briefing comes, the window is closed, which ends the
+// recording.
 //
 // Usage: sdl_pad_play pad|trackpad RECORDING STEPS
 // Writes the recording, and to STEPS one line per change of the game's state
 // as the player saw it: "state time targets" (the replay's trace must show
-// the same steps). Exit status 0 once mission 1 is won, 1 when it was not.
+// the same steps). Exit status 0 once mission 1 is won (with the pad
+// rumbled), 1 when it was not.
 #include <SDL.h>
 
 #include <algorithm>
@@ -48,6 +50,7 @@ bool Trackpad = false;
 FILE* Steps = nullptr;
 Uint32 StartedMs = 0;
 bool Quitting = false;
+int Rumbles = 0;  // the pad's rumbles, one a hit
 
 bool IsTarget(PersonKind k) { return k == Saboteur || k == Raider; }
 bool IsInvited(PersonKind k) { return k == Scientist || k == Technician; }
@@ -223,6 +226,11 @@ void NoteStep() {
   std::fprintf(Steps, "%d %d %d\n", state, time, targets);
 }
 
+int Rumble(void*, Uint16, Uint16) {
+  ++Rumbles;
+  return 0;
+}
+
 // The player's hands, each time SDL asks for the pad's state.
 void Update(void*) {
   if (Quitting) return;
@@ -235,7 +243,9 @@ void Update(void*) {
                  ScreenState == 2 ? "mission 1 won" : "mission 1 not won", Trackpad ? "trackpad" : "pad",
                  static_cast<unsigned>((now - StartedMs) / 1000), ScreenState, TimeLeft, TargetsLeft, MouseDriverX(),
                  MouseDriverY());
-    if (ScreenState != 2) std::_Exit(1);
+    if (!Trackpad) std::fprintf(stderr, "sdl_pad_play: the pad rumbled %d times\n", Rumbles);
+    // Every hit rumbles the pad in use.
+    if (ScreenState != 2 || (!Trackpad && Rumbles == 0)) std::_Exit(1);
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
@@ -289,6 +299,7 @@ int main(int argc, char** argv) {
   desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
   desc.name = "sdl_pad_play";
   desc.Update = Update;
+  desc.Rumble = Rumble;
   const int index = SDL_JoystickAttachVirtualEx(&desc);
   Pad = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
   if (Pad == nullptr) {
