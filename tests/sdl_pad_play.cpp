@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 
+#include "crowd_sight.h"
 #include "game/program.h"
 #include "host/common/display_geometry.h"
 #include "host/sdl/monitor.h"
@@ -37,6 +38,7 @@
 namespace {
 
 using namespace platform;
+using namespace runner;
 using sdl::MonitorPictureInWindow;
 using sdl::MonitorWindow;
 
@@ -51,19 +53,6 @@ FILE* Steps = nullptr;
 Uint32 StartedMs = 0;
 bool Quitting = false;
 int Rumbles = 0;  // the pad's rumbles, one a hit
-
-bool IsTarget(PersonKind k) { return k == Saboteur || k == Raider; }
-bool IsInvited(PersonKind k) { return k == Scientist || k == Technician; }
-bool InDoorZone(int x) { return x >= DoorZoneLeft && x + DoorZoneWidth <= DoorZoneRight; }
-
-// The slot a shot at column px hits: the scan runs from the highest slot down.
-int SlotHitAt(int px) {
-  for (int i = SlotCount; i >= 1; --i) {
-    const PersonSlot& p = CrowdSlot[i];
-    if (p.Active && p.X <= px && px <= p.X + p.HitWidth) return i;
-  }
-  return 0;
-}
 
 void Axis(SDL_GameControllerAxis axis, double value) {
   SDL_JoystickSetVirtualAxis(Pad, axis, static_cast<Sint16>(std::lround(std::clamp(value, -1.0, 1.0) * 32767)));

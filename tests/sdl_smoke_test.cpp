@@ -422,6 +422,18 @@ class SdlSmoke : public testing::Test {
     return shot;
   }
 
+  // START, Space through mission 1's briefing and a click into play, each
+  // step once the window shows what comes before it.
+  void MenuToPlay(const std::vector<uint32_t>& briefing, const std::vector<uint32_t>& play) {
+    ShotShowing(menu_, "the menu");
+    Click(StartX, StartY);
+    ShotShowing(briefing, "the briefing's first line", 0, 20);
+    Keys("space");
+    ShotShowing(briefing, "mission 1's briefing");
+    Click(SkyX, SkyY);
+    ShotShowing(play, "mission 1 in play", 0, PlayStillRows);
+  }
+
   // Asks the window to close and waits for the game's exit status.
   int Close() {
     CloseWindow(Window());
@@ -709,13 +721,7 @@ TEST_F(SdlSmoke, AGameRecordedInTheWindowReplaysToTheSamePictures) {
   const std::vector<uint32_t> failure = ExpectedAt(gameDir_, [] { SchedulePlay(true); }, 45000, 11);
 
   ASSERT_NO_FATAL_FAILURE(Start({"--record", "game.pgr"}));
-  ShotShowing(menu_, "the menu");
-  Click(StartX, StartY);
-  ShotShowing(briefing, "the briefing's first line", 0, 20);
-  Keys("space");
-  ShotShowing(briefing, "mission 1's briefing");
-  Click(SkyX, SkyY);
-  ShotShowing(play, "mission 1 in play", 0, PlayStillRows);
+  MenuToPlay(briefing, play);
   for (auto [x, y] : {std::pair{100, 140}, {200, 145}, {250, 150}}) Click(x, y);
   Keys("Escape");
   Point(RetryX, RetryY);
@@ -831,13 +837,7 @@ TEST_F(SdlSmoke, TheDoorKeyHoldsTheDoorInPlayAndIsAKeyElsewhere) {
       60000, 3);
 
   ASSERT_NO_FATAL_FAILURE(Start({"--record", "game.pgr"}));
-  ShotShowing(menu_, "the menu");
-  Click(StartX, StartY);
-  ShotShowing(briefing, "the briefing's first line", 0, 20);
-  Keys("space");
-  ShotShowing(briefing, "mission 1's briefing");
-  Click(SkyX, SkyY);
-  ShotShowing(play, "mission 1 in play", 0, PlayStillRows);
+  MenuToPlay(briefing, play);
   Send(At(SkyX, 150).substr(8) + " keydown space mousedown 1 sleep 0.2 mouseup 1 sleep 0.2 keyup space");
   Shot inPlay;
   TakeShot(inPlay);
@@ -880,13 +880,7 @@ TEST_F(SdlSmoke, AToggledDoorStaysOpenUntilTheNextPress) {
   fs::create_directories(SettingsFile().parent_path());
   std::ofstream(SettingsFile()) << "[controls]\ndoor = toggle\n";
   ASSERT_NO_FATAL_FAILURE(Start({"--record", "game.pgr"}));
-  ShotShowing(menu_, "the menu");
-  Click(StartX, StartY);
-  ShotShowing(briefing, "the briefing's first line", 0, 20);
-  Keys("space");
-  ShotShowing(briefing, "mission 1's briefing");
-  Click(SkyX, SkyY);
-  ShotShowing(play, "mission 1 in play", 0, PlayStillRows);
+  MenuToPlay(briefing, play);
   Keys("space");
   Shot shot;
   TakeShot(shot);  // the game goes on a while between the tap and the click

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "crowd_sight.h"
 #include "game/program.h"
 #include "host/headless/headless.h"
 #include "pc/mouse.h"
@@ -18,19 +19,6 @@ namespace {
 
 constexpr int MaxStep = 40;  // pixels a frame
 constexpr int AimY = 145;    // inside every person's hit rows
-
-bool IsTarget(PersonKind k) { return k == Saboteur || k == Raider; }
-bool IsInvited(PersonKind k) { return k == Scientist || k == Technician; }
-bool InDoorZone(int x) { return x >= DoorZoneLeft && x + DoorZoneWidth <= DoorZoneRight; }
-
-// The slot a shot at column px would hit: the scan runs from the highest slot down.
-int SlotHitAt(int px) {
-  for (int i = SlotCount; i >= 1; --i) {
-    const PersonSlot& p = CrowdSlot[i];
-    if (p.Active && p.X <= px && px <= p.X + p.HitWidth) return i;
-  }
-  return 0;
-}
 
 // Frames until the person's X lies in the door zone; large when it never will.
 int FramesToDoor(const PersonSlot& p) {
