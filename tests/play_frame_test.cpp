@@ -146,13 +146,17 @@ TEST_F(FrameTest, TheDoorZoneWithTheDoorClosedHalfOpenAndOpen) {
   }
 }
 
+// Attackers reach the closed door, the invited walk in through the open one:
+// each kind in the same eight columns.
 TEST_F(FrameTest, TheDoorZoneIsEightColumnsWhateverTheKindsWidth) {
   for (int x = 128; x <= 150; ++x) {
-    for (PersonKind kind : {Saboteur, Raider}) {
+    for (PersonKind kind : {Saboteur, Raider, Scientist, Technician}) {
+      const bool invited = kind == Scientist || kind == Technician;
       ResetMission();
       TimeLeft = 1000;
+      DoorState = invited ? 1 : 0;  // held since the frame before: open now
       PlacePerson(1, kind, static_cast<int16_t>(x - 1), 1);
-      Frame(250, 50, 0);
+      Frame(250, 50, invited ? 2 : 0);
       const bool inZone = x >= 135 && x <= 142;
       EXPECT_EQ(CrowdSlot[1].Active, inZone ? 0 : 1) << "kind " << int{kind} << " at " << x;
     }

@@ -41,6 +41,9 @@ TEST_F(PopupTest, FivePopupsAtMostTheLowestFreeSlotFirst) {
     EXPECT_EQ(ScorePopup[slot].X, 10 * slot);
   }
   EXPECT_EQ(Text(5), "+ 5") << "the sixth was dropped, nothing replaced";
+  int active = 0;
+  for (int slot = 1; slot <= PopupSlots; ++slot) active += ScorePopup[slot].Active;
+  EXPECT_EQ(active, 5) << "six starts leave five pop-ups, however many slots there are";
 
   DrawPopups();
   DrawPopups();
