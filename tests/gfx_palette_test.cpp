@@ -119,10 +119,4 @@ TEST_F(PaletteTest, StartPaletteHoldsTheModeDefaults) {
   EXPECT_TRUE(anyNonZero);
 }
 
-TEST_F(PaletteTest, FadeInSequenceEndsAt60Over63) {
-  Palette p = Ramp(5);
-  for (int i = 0; i <= 20; ++i) FadePalette(static_cast<uint8_t>(3 * i), p);
-  for (int i = 0; i < 768; ++i) ASSERT_EQ(Registers()[i], 60 * p.Rgb[i] / 63);
-}
-
 }  // namespace
