@@ -477,6 +477,22 @@ class SdlSmoke : public testing::Test {
     at = AudioSize();
     return false;
   }
+  // The loudest sample in the `seconds` the game plays after byte `from`,
+  // waited for up to 60 s.
+  int PeakAfter(size_t from, double seconds) {
+    const size_t until = from + static_cast<size_t>(seconds * AudioBytesPerSecond) / 4 * 4;
+    for (auto end = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < end;) {
+      if (AudioSize() >= until) break;
+      std::this_thread::sleep_for(50ms);
+    }
+    std::ifstream in(Audio(), std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(from));
+    std::vector<int16_t> samples((until - from) / 2);
+    in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
+    int peak = 0;
+    for (int16_t v : samples) peak = std::max(peak, std::abs(int{v}));
+    return peak;
+  }
   // Waits until the game has played `seconds` of silence after byte `from`,
   // for up to 60 s; the offset where that silence ends.
   size_t SilenceAfter(size_t from, double seconds) {
@@ -959,6 +975,30 @@ TEST_F(SdlSmoke, SilentMenuThenStartAndAShotSound) {
   EXPECT_TRUE(shot) << "a shot in silence";
   EXPECT_EQ(Close(), 0) << Stderr();
   EXPECT_NE(Text(SettingsFile()).find("sound = on\n"), std::string::npos) << Text(SettingsFile());
+}
+
+// The volume in the settings reaches the mix: START's sound at volume 100
+// peaks well above the same sound at 20.
+TEST_F(SdlSmoke, TheVolumeSettingReachesTheMix) {
+  audioDriver_ = "disk";
+  ASSERT_NO_FATAL_FAILURE(MakeFolders());
+  int peaks[2] = {};
+  const int volumes[2] = {100, 20};
+  for (int i = 0; i < 2; ++i) {
+    fs::create_directories(SettingsFile().parent_path());
+    std::ofstream(SettingsFile()) << "[sound]\nsound = on\nvolume = " << volumes[i] << "\n";
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ShotShowing(menu_, "the menu");
+    size_t at = 0;
+    const size_t from = AudioSize();
+    Click(StartX, StartY);
+    ASSERT_TRUE(SoundAfter(from, 2.0, at)) << "START pressed in silence at volume " << volumes[i];
+    peaks[i] = PeakAfter(at, 0.3);
+    ASSERT_EQ(Close(), 0) << Stderr();
+  }
+  EXPECT_GT(peaks[1], 0);
+  EXPECT_GT(peaks[0], 3 * peaks[1]) << "START peaks at " << peaks[0] << " at volume 100 and at " << peaks[1]
+                                    << " at volume 20";
 }
 
 }  // namespace
