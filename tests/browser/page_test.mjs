@@ -1,7 +1,7 @@
 // The web page in real browsers, one table of cases for Chromium and Firefox
 // ESR alike, plus the cases only Chromium can show: its installability
-// check, and phones (device emulation with touch). Each case runs in a fresh
-// browser context with its own file server.
+// check, and phones (device emulation with touch). Each case runs in a
+// browser of its own, in a fresh context, with its own file server.
 //
 // node page_test.mjs --npm DIR --site DIR --runner FILE --source DIR --zip FILE --browser chromium|firefox
 //   [--case TEXT]   (only the cases whose name holds TEXT)
@@ -1268,10 +1268,13 @@ async function main() {
   const puppeteer = loadPuppeteer(args.npm);
   const cases = CASES.filter((c) => c.browsers.includes(BROWSER) && (!args.case || c.name.includes(args.case)));
   if (!cases.length) throw new Error(`no case for ${BROWSER}${args.case ? ' named ' + args.case : ''}`);
-  const browser = await launch(puppeteer, BROWSER);
   let passed = 0, failed = 0;
-  try {
-    for (const c of cases) {
+  // A browser of its own for each case, so that one that goes away after a
+  // case has passed (seen once in Chromium under load, between two cases)
+  // takes no other case with it.
+  for (const c of cases) {
+    const browser = await launch(puppeteer, BROWSER);
+    try {
       const started = Date.now();
       // Chromium installs no page from an incognito context.
       const context = c.context === 'default' ? browser.defaultBrowserContext() : await browser.createBrowserContext();
@@ -1295,9 +1298,9 @@ async function main() {
         else await context.close().catch(() => {});
         await server.stop();
       }
+    } finally {
+      await browser.close().catch(() => {});
     }
-  } finally {
-    await browser.close();
   }
   console.log(`${passed} passed, ${failed} failed`);
   process.exit(failed ? 1 : 0);
