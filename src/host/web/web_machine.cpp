@@ -71,6 +71,7 @@ EM_JS(void, pg_language_shown, (const char* language, const char* languages),
 EM_JS(void, pg_load_sounds, (const char* names), { PG.loadSounds(UTF8ToString(names).split(' ')); });
 EM_JS(void, pg_play_cue, (const char* name, int length, int voice), { PG.playCue(UTF8ToString(name, length), voice); });
 EM_JS(void, pg_rumble, (), { PG.rumble(); });
+EM_JS(void, pg_in_play, (int now), { PG.inPlay(now !== 0); });
 
 namespace platform::web {
 
@@ -298,10 +299,16 @@ uint32_t MachineRandomSeed() { return HaveSeed ? Seed : TimeOfDayTicks(); }
 
 // The page plays the cue through Web Audio (page.js) at once, in this turn
 // of the page's script, on the voice given here. The cues also tell the
-// controls where the game is, and a hit rumbles the pad.
+// controls where the game is (and the page, for its pause and give-up
+// buttons), and a hit rumbles the pad.
 void MachinePlayCue(Cue cue) {
   Hands.NoteCue(cue);
   GiveButtons();
+  static bool shownInPlay = false;
+  if (Hands.InPlay() != shownInPlay) {
+    shownInPlay = Hands.InPlay();
+    pg_in_play(shownInPlay);
+  }
   if (cue == Cue::HitSaboteur || cue == Cue::HitRaider || cue == Cue::HitInnocent || cue == Cue::HitStaff) pg_rumble();
   static CueVoices voices;
   const int voice = VoiceFor(voices, cue, static_cast<int64_t>(realtime::Elapsed() * 1000 / realtime::Frequency()));

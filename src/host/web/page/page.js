@@ -18,9 +18,14 @@ const PG = (() => {
   const message = document.getElementById('message');
   const again = document.getElementById('again');
   const keep = document.getElementById('keep');
+  const yesButton = document.getElementById('yes');
+  const noButton = document.getElementById('no');
+  const label = document.getElementById('label');
+  const side = document.getElementById('side');
   const door = document.getElementById('door');
   const save = document.getElementById('save');
   const file = document.getElementById('file');
+  const quiet = document.getElementById('quiet');
   // Desynchronized: the canvas goes to the screen without waiting on the
   // page's compositing, which costs the renderer a third less in play.
   const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
@@ -80,13 +85,46 @@ const PG = (() => {
     showSound();
     showControls();
     showRumble();
+    showLimits();
   }
 
-  function showNote(text, { play = false, keepReplay = false } = {}) {
+  // The note over the game: a message and the buttons it offers (a question
+  // offers yes and no, each { word, action }). While it shows, the page
+  // gives the game no input: the note takes the taps, and keys go nowhere.
+  let answers = null;
+  function showNote(text, { play = false, keepReplay = false, yes = null, no = null } = {}) {
     message.textContent = text;
     again.hidden = !play;
     keep.hidden = !keepReplay;
+    answers = yes && no ? { yes, no } : null;
+    for (const [b, answer] of [[yesButton, yes], [noButton, no]]) {
+      b.hidden = !answer;
+      if (answer) b.textContent = say(answer.word);
+    }
     note.classList.add('shown');
+    letGo();
+  }
+  const noteShown = () => note.classList.contains('shown');
+  function hideNote() {
+    answers = null;
+    note.classList.remove('shown');
+  }
+  function answer(which) {
+    const chosen = answers && answers[which];
+    hideNote();
+    if (chosen) chosen.action();
+  }
+
+  // What the page cannot do where it is (no storage, no service worker),
+  // said once, quietly, under the controls.
+  const limits = new Set();
+  function cannot(what) {
+    limits.add(what);
+    showLimits();
+  }
+  function showLimits() {
+    quiet.textContent = [...limits].map((w) => say(w)).join(' · ');
+    quiet.hidden = limits.size === 0;
   }
 
   function fail(text) {
@@ -117,30 +155,66 @@ const PG = (() => {
     push({ type: 1, a: clientX - r.left, b: clientY - r.top });
   }
 
+  // The game area is the picture and the bars around it; a note or label
+  // over it is not.
+  const onGameArea = (e) => e.target === stage || e.target === canvas;
+
+  // The mouse through its own events, which carry every button; fingers
+  // and pens through pointer events, each one in contact a left button's
+  // holder, the first one aiming. A finger on the Door button is no contact
+  // of the stage's: it would shoot when the aiming finger lifts.
+  const contacts = new Map();  // pointerId: [clientX, clientY]
+  function contactsChanged() {
+    const first = contacts.values().next().value;
+    if (first) pointAt(first[0], first[1]);
+    fingers = contacts.size;
+    sendButtons();
+  }
   stage.addEventListener('mousedown', (e) => {
+    if (!onGameArea(e)) return;
     e.preventDefault();
     pointAt(e.clientX, e.clientY);
     mouseButtons = e.buttons & 3;
     sendButtons();
   });
-  stage.addEventListener('mousemove', (e) => pointAt(e.clientX, e.clientY));
+  stage.addEventListener('mousemove', (e) => {
+    if (onGameArea(e)) pointAt(e.clientX, e.clientY);
+  });
   window.addEventListener('mouseup', (e) => {
     mouseButtons = e.buttons & 3;
     sendButtons();
   });
+  stage.addEventListener('pointerdown', (e) => {
+    if (e.pointerType === 'mouse' || !onGameArea(e)) return;
+    // No mouse events made up from the touch: they would press again.
+    e.preventDefault();
+    if (replaying()) {
+      askToEndReplay();
+      return;
+    }
+    contacts.set(e.pointerId, [e.clientX, e.clientY]);
+    contactsChanged();
+  });
+  stage.addEventListener('pointermove', (e) => {
+    if (contacts.has(e.pointerId)) {
+      contacts.set(e.pointerId, [e.clientX, e.clientY]);
+      contactsChanged();
+    } else if (e.pointerType === 'pen' && onGameArea(e)) {
+      pointAt(e.clientX, e.clientY);  // a pen over the screen aims before it touches
+    }
+  });
+  for (const type of ['pointerup', 'pointercancel']) {
+    window.addEventListener(type, (e) => {
+      if (contacts.delete(e.pointerId)) contactsChanged();
+    });
+  }
   for (const element of [stage, door]) element.addEventListener('contextmenu', (e) => e.preventDefault());
 
-  // Only the fingers on the stage: a finger holding the Door button is among
-  // e.touches too, and would shoot when the aiming finger lifts.
-  function touches(e) {
-    e.preventDefault();
-    const onStage = e.targetTouches;
-    if (onStage.length > 0) pointAt(onStage[0].clientX, onStage[0].clientY);
-    fingers = onStage.length;
-    sendButtons();
-  }
-  for (const type of ['touchstart', 'touchmove', 'touchend', 'touchcancel'])
-    stage.addEventListener(type, touches, { passive: false });
+  // The controls only a touch screen needs (pause, give up, the letters)
+  // show once the page has been touched, so a desktop page stays as it is.
+  window.addEventListener('pointerdown', (e) => {
+    if (e.pointerType !== 'mouse') document.body.classList.add('touched');
+  }, true);
 
   function holdDoor(held) {
     return (e) => {
@@ -155,16 +229,19 @@ const PG = (() => {
   for (const type of ['pointerup', 'pointercancel', 'lostpointercapture'])
     door.addEventListener(type, holdDoor(false));
 
-  // A button let go in another window never reaches this one: without this
-  // the door stays open, and the next click is no press for the game.
-  window.addEventListener('blur', () => {
+  // Every button let go: one let go in another window never reaches this
+  // one (without this the door stays open, and the next click is no press
+  // for the game), and a note over the game takes the hands off it.
+  function letGo() {
     mouseButtons = 0;
+    contacts.clear();
     fingers = 0;
     doorHeld = false;
     door.classList.remove('held');
     sendButtons();
     push({ type: 7 });
-  });
+  }
+  window.addEventListener('blur', letGo);
 
   // ---- sound: one Web Audio context, asked for the least delay the device
   // gives and started suspended by browsers until a click or a key; each
@@ -188,7 +265,9 @@ const PG = (() => {
   let resuming = false;  // a click or key is waking the context: cues started now play once it runs
   try {
     soundOn = localStorage.getItem(SOUND) !== 'off';
-  } catch (_) { /* no storage: sound on */ }
+  } catch (_) {
+    cannot('no_memory');
+  }
 
   function showSound() {
     soundButton.textContent = say(soundOn ? 'sound_on' : 'sound_off');
@@ -336,7 +415,7 @@ const PG = (() => {
     for (const pad of pads) if (pad.index !== padInUse && padUsed(padState(pad))) padInUse = pad.index;
     if (pads.length && rumbleButton.hidden) rumbleButton.hidden = false;
     const pad = pads.find((p) => p.index === padInUse);
-    const state = pad ? padState(pad) : [0, 0, 0, 0, 0];
+    const state = pad && !noteShown() ? padState(pad) : [0, 0, 0, 0, 0];
     if (state.every((v, i) => Math.abs(v - padSent[i]) < 0.01)) return;
     padSent = state;
     push({ type: 8, a: state[0], b: state[1], c: state[2], d: state[3], e: state[4] });
@@ -373,6 +452,11 @@ const PG = (() => {
       if (!e.repeat) (e.code === 'F11' ? toggleFullscreen : toggleSound)();
       return;
     }
+    if (noteShown()) {
+      if (e.code === 'Escape' && answers) answer('no');
+      if (e.code !== 'F5' && e.code !== 'F12' && !e.ctrlKey && !e.metaKey) e.preventDefault();
+      return;
+    }
     push({ type: isDoorKey(e) ? 5 : 3, code: e.code, key: e.key, a: e.ctrlKey ? 1 : 0, b: e.altKey ? 1 : 0,
            c: e.shiftKey ? 1 : 0, d: e.repeat ? 1 : 0 });
     const browsers = e.code === 'F5' || e.code === 'F12' || ((e.ctrlKey || e.metaKey) && !isDoorKey(e));
@@ -381,6 +465,45 @@ const PG = (() => {
   window.addEventListener('keyup', (e) => {
     if (isDoorKey(e)) push({ type: 7 });
   }, true);
+
+  // ---- the keys a touch screen has no key for: P pauses, Escape gives the
+  // mission up (after a question, as a slip costs the mission; both only in
+  // play, which the machine tells), and the letters for the menu's code,
+  // which take the controls' place while open. Each reaches the game as the
+  // key typed ----
+  const typeKey = (code, key) => push({ type: 3, code, key });
+  const pauseButton = document.getElementById('pause');
+  const giveUpButton = document.getElementById('giveup');
+  const letterPad = document.getElementById('letterpad');
+  let inPlay = false;
+  function showInPlay() {
+    pauseButton.disabled = giveUpButton.disabled = !inPlay || replaying();
+  }
+  button(pauseButton, () => typeKey('KeyP', 'p'));
+  button(giveUpButton, () => showNote(say('give_up_ask'), {
+    yes: { word: 'give_up', action: () => typeKey('Escape', 'Escape') },
+    no: { word: 'play_on', action: () => {} },
+  }));
+  const lettering = (open) => side.classList.toggle('lettering', open);
+  button(document.getElementById('letters'), () => lettering(true));
+  function padKey(text, tip, action, wide) {
+    const b = document.createElement('button');
+    b.tabIndex = -1;
+    b.textContent = text;
+    b.className = `letter${wide ? ' wide' : ''}`;
+    if (tip) b.dataset.tip = tip;
+    letterPad.appendChild(b);
+    button(b, action);
+    return b;
+  }
+  for (const letter of 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')
+    padKey(letter, null, () => typeKey(`Key${letter}`, letter.toLowerCase()));
+  padKey('⌫', 'key_backspace', () => typeKey('Backspace', 'Backspace'), true);
+  padKey('⏎', 'key_enter', () => {
+    typeKey('Enter', 'Enter');
+    lettering(false);
+  }, true);
+  padKey('', null, () => lettering(false), true).dataset.word = 'letters_close';
 
   new ResizeObserver(() => push({ type: 4 })).observe(stage);
   window.addEventListener('resize', () => push({ type: 4 }));
@@ -414,8 +537,8 @@ const PG = (() => {
       try {
         sessionStorage.removeItem(KEPT);
       } catch (_) { /* no storage at all */ }
-      ended = true;
-      showNote(say('replay_unkept', chosen.name, e.name), { play: true });
+      showNote(say('replay_unkept', chosen.name, e.name),
+               { yes: { word: 'play', action: () => restart() }, no: { word: 'back', action: () => {} } });
       return;
     }
     restart();
@@ -449,6 +572,15 @@ const PG = (() => {
     }
   }
 
+  // A replay being shown: a label says so, and a tap on the game offers to end it.
+  const replaying = () => wanted !== null && wanted.bytes !== undefined && !ended;
+  function askToEndReplay() {
+    showNote(say('end_replay_ask'), {
+      yes: { word: 'end_replay', action: () => typeKey('Escape', 'Escape') },
+      no: { word: 'watch_on', action: () => {} },
+    });
+  }
+
   function stamp(date) {
     const two = (n) => String(n).padStart(2, '0');
     return `${date.getFullYear()}${two(date.getMonth() + 1)}${two(date.getDate())}-` +
@@ -479,7 +611,7 @@ const PG = (() => {
     language.textContent = (WORDS[next] || {}).label || next.toUpperCase();
     language.title = (WORDS[next] || {}).language || next;
     language.hidden = all.length < 2;
-    language.onclick = () => restart((url) => {
+    switchLanguage = () => restart((url) => {
       url.searchParams.delete('lang');
       try {
         localStorage.setItem(LANGUAGE, next);
@@ -488,13 +620,19 @@ const PG = (() => {
       }
     });
   }
+  let switchLanguage = () => {};
+  button(language, () => switchLanguage());
 
   // A download of the recording: so far, while the game goes on; whole, once
-  // it has ended.
+  // it has ended. Named for the game's start, this page's own tag and the
+  // save's number, so that no two saves share a name: not of one game, nor
+  // of two games started in one second.
+  const pageTag = Array.from(crypto.getRandomValues(new Uint8Array(3)), (b) => b.toString(16).padStart(2, '0')).join('');
+  let saves = 0;
   function saveReplay() {
     if (recordingOn && !ended) Module._pg_save_replay();
     if (recorded === null) return;
-    const name = `plantguard-${stamp(startedAt)}.pgr`;
+    const name = `plantguard-${stamp(startedAt)}-${pageTag}-${++saves}.pgr`;
     const link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([recorded], { type: 'application/octet-stream' }));
     link.download = name;
@@ -505,11 +643,25 @@ const PG = (() => {
     saved = { name, bytes: recorded, pages };
   }
 
-  // Buttons give the focus back, so that Space and Enter go on reaching the game.
+  // A button acts on a press let go over it, by a finger, a pen or a mouse
+  // alike (a finger's tap may bring no click), or on a click that no pointer
+  // made (the keyboard's, a script's). It gives the focus back, so that
+  // Space and Enter go on reaching the game.
   function button(element, action) {
+    const act = () => {
+      element.blur();
+      if (!element.disabled) action();
+    };
+    element.addEventListener('pointerdown', (e) => {
+      if (e.pointerType !== 'mouse') e.preventDefault();
+    });
+    element.addEventListener('pointerup', (e) => {
+      const r = element.getBoundingClientRect();
+      const over = e.clientX >= r.left && e.clientX < r.right && e.clientY >= r.top && e.clientY < r.bottom;
+      if (e.button === 0 && over) act();
+    });
     element.addEventListener('click', (e) => {
-      e.currentTarget.blur();
-      action();
+      if (e.detail === 0) act();
     });
   }
   button(save, saveReplay);
@@ -527,7 +679,9 @@ const PG = (() => {
     if (e.dataTransfer.files.length) watch(e.dataTransfer.files[0]);
   });
 
-  again.addEventListener('click', () => restart());
+  button(again, () => restart());
+  button(yesButton, () => answer('yes'));
+  button(noButton, () => answer('no'));
   window.addEventListener('error', (e) => fail(e.message || String(e.error)));
   window.addEventListener('unhandledrejection', (e) => fail(String(e.reason)));
 
@@ -536,14 +690,29 @@ const PG = (() => {
   // page opened from a file, or in a frame that forbids it, plays without.
   let offline = null;
   function keepForOffline() {
-    if (!('serviceWorker' in navigator)) return;
-    offline = navigator.serviceWorker.register('sw.js')
-      .then(() => navigator.serviceWorker.ready)
-      .then(() => caches.keys())
-      .catch((e) => 'no offline play: ' + e);
+    const without = (e) => {
+      cannot('no_offline');
+      return 'no offline play: ' + e;
+    };
+    try {
+      if (!('serviceWorker' in navigator)) throw new Error('no service worker');
+      // A sandboxed frame refuses even the look at navigator.serviceWorker.
+      offline = navigator.serviceWorker.register('sw.js')
+        .then(() => navigator.serviceWorker.ready)
+        .then(() => caches.keys())
+        .catch(without);
+    } catch (e) {
+      offline = Promise.resolve(without(e));
+    }
   }
 
   let memory = null;
+
+  try {
+    void localStorage.length;
+  } catch (_) {
+    cannot('no_memory');
+  }
 
   // Before the game says: the first wished language with words.
   speak(languageWishes().split(',').map((w) => w.split('-')[0].toLowerCase()).find((w) => WORDS[w]) || 'en');
@@ -595,6 +764,8 @@ const PG = (() => {
     end(code, text) {
       if (ended) return;
       ended = true;
+      label.hidden = true;
+      showInPlay();
       if (code === 0) showNote('', { play: true, keepReplay: recorded !== null });
       // A replay that cannot go on offers a game in its place.
       else showNote(text || say('runtime_error', code), { play: wanted !== null });
@@ -608,6 +779,8 @@ const PG = (() => {
         again.dataset.word = 'play';
         again.textContent = say('play');
       }
+      label.hidden = !replaying();
+      showInPlay();
       return wanted === null ? -1 : wanted.bytes ? wanted.bytes.length : -2;
     },
     replayTaken: () => wanted,
@@ -619,6 +792,7 @@ const PG = (() => {
     replayOver(how) {
       if (ended) return;
       ended = true;
+      label.hidden = true;
       showNote(say('replay_ended', how), { play: true });
     },
     recordingStarted() {
@@ -628,6 +802,12 @@ const PG = (() => {
     },
     recording(bytes) {
       recorded = bytes;
+    },
+    // Whether the game is in a mission's play, for the touch screen's pause
+    // and give-up buttons.
+    inPlay(now) {
+      inPlay = now;
+      showInPlay();
     },
     // For the tests and the benchmark: what the game shows and does.
     test: {
