@@ -45,8 +45,9 @@ const TYPES = {
 
 // Serves root on 127.0.0.1 as a plain static server does (Last-Modified
 // and ETag, 304 on If-None-Match or If-Modified-Since). stop() is the
-// network gone: the port refuses; resume() brings it back.
-export async function serve(root) {
+// network gone: the port refuses; resume() brings it back. headers go with
+// every answer (a game host's Access-Control-Allow-Origin, for instance).
+export async function serve(root, headers = {}) {
   const sockets = new Set();
   const requests = [];
   const server = http.createServer((req, res) => {
@@ -56,7 +57,7 @@ export async function serve(root) {
     if (!file.startsWith(root)) file = root + '/-';
     if (fs.existsSync(file) && fs.statSync(file).isDirectory()) file = path.join(file, 'index.html');
     if (!fs.existsSync(file)) {
-      res.writeHead(404).end();
+      res.writeHead(404, headers).end();
       return;
     }
     // Last-Modified has whole seconds, so a file rebuilt within the second
@@ -69,11 +70,11 @@ export async function serve(root) {
     const match = req.headers['if-none-match'];
     const since = req.headers['if-modified-since'];
     if (match ? match === etag : since && new Date(since) >= modified) {
-      res.writeHead(304).end();
+      res.writeHead(304, headers).end();
       return;
     }
     res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-                         'Last-Modified': modified.toUTCString(), ETag: etag });
+                         'Last-Modified': modified.toUTCString(), ETag: etag, ...headers });
     res.end(fs.readFileSync(file));
   });
   server.on('connection', (socket) => {

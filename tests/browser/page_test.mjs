@@ -181,6 +181,45 @@ class Run {
       type, touchPoints: points.map(([x, y, id]) => ({ x, y, id: id ?? 0 })) });
   }
 
+  // A finger down, moved or lifted at (x, y) in CSS pixels: Chromium's
+  // through the DevTools protocol, as a touch screen gives it; headless
+  // Firefox simulates no touch, so there the page gets the pointer events
+  // that a finger makes, at what is under it (and, as a finger's, captured
+  // by what it first touched).
+  async touch(type, x, y) {
+    if (this.cdp) {
+      if (type === 'up') await this.fingers('touchEnd', []);
+      else await this.fingers(type === 'down' ? 'touchStart' : 'touchMove', [[x, y]]);
+      return;
+    }
+    await this.js((type, x, y) => {
+      if (type === 'down') self.pgFingerOn = document.elementFromPoint(x, y);
+      self.pgFingerOn.dispatchEvent(new PointerEvent(`pointer${type}`, {
+        pointerId: 7, pointerType: 'touch', isPrimary: true, clientX: x, clientY: y, button: type === 'move' ? -1 : 0,
+        buttons: type === 'up' ? 0 : 1, bubbles: true, cancelable: true, composed: true }));
+    }, type, x, y);
+  }
+
+  async tap(x, y) {
+    await this.touch('down', x, y);
+    await this.touch('up', x, y);
+  }
+
+  async tapOn(selector) {
+    await this.tap(...(await this.centreOf(selector)));
+  }
+
+  // A finger on page pixel (x, y), resting until the game shows condition.
+  async tapPageUntil([x, y], condition, what) {
+    const [cx, cy] = await clientPoint(this.page, x, y);
+    await this.touch('down', cx, cy);
+    try {
+      return await until(condition, what);
+    } finally {
+      await this.touch('up', cx, cy);
+    }
+  }
+
   async centreOf(selector) {
     const r = await this.js((s) => document.querySelector(s).getBoundingClientRect().toJSON(), selector);
     return [r.left + r.width / 2, r.top + r.height / 2];
@@ -250,8 +289,9 @@ async function speaks(t, code) {
     const own = Object.values(PG_WORDS[code]).map(template);
     const others = new Set(Object.entries(PG_WORDS).filter(([c]) => c !== code).flatMap(([, w]) => Object.values(w)));
     const wrong = [];
+    // A key of the letter pad shows its letter or its sign in every language.
     for (const b of document.querySelectorAll('button:not(#language)'))
-      for (const text of [b.textContent, b.title])
+      for (const text of b.matches('.letter:not([data-word])') ? [b.title] : [b.textContent, b.title])
         if (text && (!own.some((w) => w.test(text)) || others.has(text))) wrong.push(`#${b.id}: ${text}`);
     return { lang: document.documentElement.lang, door: document.getElementById('door').textContent, wrong };
   }, code);
@@ -857,7 +897,7 @@ async function zipPlaysFromAnyFolder(t) {
 
 // ---- replays ----
 const MENU = [67, 89];
-const PGR_NAME = /^plantguard-\d{8}-\d{6}\.pgr$/;
+const PGR_NAME = /^plantguard-\d{8}-\d{6}-[0-9a-f]{6}-\d+\.pgr$/;
 
 // The page keeps a checksum of each page it shows, from its first, in this
 // tab and in the pages that a reload or a link brings.
@@ -952,6 +992,7 @@ async function pageGameReplaysInRunner(t) {
     const pages = await t.js(() => PG.test.checksums());
     equal(pages.length, await t.js(() => PG.test.pages()), 'the checksums kept');
 
+    assert(mid.name !== whole.name, `two saves of one game share the name ${mid.name}`);
     for (const saved of [mid, whole]) {
       assert(PGR_NAME.test(saved.name), `the file's name: ${saved.name}`);
       fs.writeFileSync(path.join(work, saved === mid ? 'mid.pgr' : 'whole.pgr'), Buffer.from(saved.bytes, 'base64'));
@@ -1230,6 +1271,273 @@ function onPhone(width, height) {
   };
 }
 
+// ---- a phone's hands: every control by a finger, every size ----
+const SIZES = [[320, 480], [360, 640], [375, 667], [390, 844], [480, 320], [667, 375], [844, 390], [2560, 1440]];
+
+// The controls shown: any outside the viewport or over another, the
+// smallest side of any, and the places of the picture, the stage and the
+// controls' column.
+function layoutSeen(t) {
+  return t.js(() => {
+    const shown = [...document.querySelectorAll('button')].filter((b) => b.offsetParent !== null)
+      .map((b) => ({ id: b.id || b.textContent, r: b.getBoundingClientRect().toJSON() }));
+    const outside = shown.filter(({ r }) => r.left < 0 || r.top < 0 || r.right > innerWidth + 0.5 ||
+                                            r.bottom > innerHeight + 0.5).map((b) => b.id);
+    const overlapping = [];
+    for (let i = 0; i < shown.length; ++i) {
+      for (let j = i + 1; j < shown.length; ++j) {
+        const [a, b] = [shown[i].r, shown[j].r];
+        if (a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5)
+          overlapping.push(`${shown[i].id}/${shown[j].id}`);
+      }
+    }
+    const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+    const e = document.documentElement;
+    return { outside, overlapping, ids: shown.map((b) => b.id), smallest: Math.min(...shown.map(({ r }) => Math.min(r.width, r.height))),
+             scrolls: e.scrollWidth > innerWidth || e.scrollHeight > innerHeight,
+             screen: box('screen'), stage: box('stage'), side: box('side'), door: box('door') };
+  });
+}
+
+// At each size, upright and sideways, once touched: every control inside the
+// viewport and clear of the others, the picture 4:3 and as large as its stage
+// allows, the controls under it upright and beside it sideways; the same for
+// the letter pad.
+function everySizeFits(lang) {
+  return async (t) => {
+    for (const [width, height] of SIZES) {
+      const at = `${width}x${height} (${lang})`;
+      await t.page.setViewport(t.cdp ? { width, height, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
+                                         isLandscape: width > height } : { width, height });
+      await t.open(`?seed=7&lang=${lang}`);
+      await t.tap(...(await clientPoint(t.page, ...EMPTY)));
+      const fills = (l) => Math.abs(l.screen.width - Math.min(l.stage.width, l.stage.height * 4 / 3)) <= 1;
+      const l = await until(async () => {
+        const seen = await layoutSeen(t);
+        return seen.ids.includes('letters') && fills(seen) && seen;
+      }, `${at}: the touch controls and the picture's place: ${JSON.stringify(await layoutSeen(t))}`);
+      equal([l.scrolls, l.outside, l.overlapping], [false, [], []], `${at}: scrolls, controls outside, over another`);
+      for (const id of ['door', 'pause', 'giveup', 'letters', 'save', 'open', 'fullscreen', 'sound'])
+        assert(l.ids.includes(id), `${at}: #${id} is not shown`);
+      assert(l.smallest >= 30, `${at}: a control ${l.smallest} px across`);
+      assert(l.door.width >= 90 && l.door.height >= 80, `${at}: the door is small for a thumb`);
+      assert(Math.abs(l.screen.width / l.screen.height - 4 / 3) < 0.01, `${at}: the picture is not 4:3`);
+      if (height > width) {
+        assert(Math.abs(l.screen.width - width) <= 1, `${at}: the picture is ${l.screen.width} wide`);
+        assert(l.side.top >= l.screen.bottom - 0.5, `${at}: the controls are not under the picture`);
+      } else {
+        assert(l.side.left >= l.screen.right - 0.5, `${at}: the controls are not beside the picture`);
+        assert(l.side.width <= 260, `${at}: the controls take ${l.side.width} px of the width`);
+      }
+      await t.tapOn('#letters');
+      const pad = await until(async () => {
+        const seen = await layoutSeen(t);
+        return seen.ids.filter((id) => /^[A-Z]$/.test(id)).length === 26 && seen;
+      }, `${at}: the letter pad did not open`);
+      equal([pad.outside, pad.overlapping], [[], []], `${at}: the letter pad's keys outside, over another`);
+      assert(pad.smallest >= 26, `${at}: a key of the letter pad ${pad.smallest} px across`);
+      assert(!pad.ids.includes('door'), `${at}: the door beside the letter pad`);
+    }
+  };
+}
+
+const FARSTEIG = 3;  // the mission that FARSTEIG opens
+
+// The password box lies over HESLO, black but for its words.
+async function passwordBoxOpen(t) {
+  const { screen } = await t.screen();
+  let black = 0;
+  for (let y = 94; y <= 117; ++y) for (let x = 186; x <= 257; ++x) black += screen[y * 320 + x] === 0 ? 1 : 0;
+  return black > 0.8 * 72 * 24;
+}
+
+// The letter pad's key with text.
+function padKey(t, text) {
+  return t.js((text) => {
+    const key = [...document.querySelectorAll('#letterpad button')].find((b) => b.textContent === text);
+    const r = key.getBoundingClientRect();
+    return [r.left + r.width / 2, r.top + r.height / 2];
+  }, text);
+}
+
+const shownNow = (t, id) => t.js((id) => document.getElementById(id).offsetParent !== null, id);
+
+// Only a finger: HESLO, the password on the letter pad (a wrong letter taken
+// back), its mission played, paused and resumed, given up after saying no
+// once, to the failure screen. Pause and Give up answer only in play.
+async function touchKeys(t) {
+  await t.open();
+  assert(!(await shownNow(t, 'letters')), 'the letters shown before any touch');
+  await t.tapPageUntil(EMPTY, async () => (await t.state()).mouse[2] === 1, 'a finger is no button');
+  await until(() => shownNow(t, 'letters'), 'no letters after a touch');
+  const disabled = () => t.js(() => ['pause', 'giveup'].map((id) => document.getElementById(id).disabled));
+  equal(await disabled(), [true, true], 'Pause and Give up in the menu');
+  await t.tapPageUntil(HESLO, () => passwordBoxOpen(t), 'a finger on HESLO did not open the password box');
+  await t.tapOn('#letters');
+  for (const key of ['F', 'A', 'R', 'X', '⌫', 'S', 'T', 'E', 'I', 'G', '⏎']) await t.tap(...(await padKey(t, key)));
+  await until(async () => (await t.state()).state === FARSTEIG, 'the password typed on the letter pad did not start mission 3');
+  assert(await shownNow(t, 'door'), 'the letter pad stayed open after Enter');
+  for (let i = 0; i < 60 && !(await t.state()).slots.length; ++i)
+    await t.tapPageUntil([160, 100], async () => (await t.state()).mouse[2] === 1, 'a tap was not seen');
+  assert((await t.state()).slots.length > 0, 'taps did not start play');
+  await clockRuns(t);
+  await until(async () => (await disabled()).every((d) => !d), 'Pause and Give up do not answer in play');
+
+  // Paused, the game only waits for a key; the clock stands while the page
+  // looks at the pads twenty times as it waits.
+  await t.tapOn('#pause');
+  const stands = async (what) => {
+    const time = (await t.state()).time;
+    const polls = (await t.js(() => PG.test.controls())).polls;
+    await until(async () => (await t.js(() => PG.test.controls())).polls >= polls + 20, `${what}: the page does not wait`);
+    equal((await t.state()).time, time, `${what}: the clock ran on`);
+  };
+  await until(async () => {
+    const time = (await t.state()).time;
+    await sleep(300);
+    return (await t.state()).time === time;
+  }, 'Pause did not stop the clock');
+  await stands('paused');
+  await t.tapOn('#pause');
+  await clockRuns(t);
+
+  await t.tapOn('#giveup');
+  await until(() => t.js(() => PG.test.note()), 'Give up asked nothing');
+  equal(await t.js(() => [PG.test.note(), document.getElementById('yes').textContent, document.getElementById('no').textContent]),
+        ['Vzdát tuto misi? Počítá se jako prohraná.', 'Vzdát', 'Hrát dál'], 'the question');
+  await t.tapOn('#no');
+  await until(async () => (await t.js(() => PG.test.note())) === null, 'Play on left the question');
+  await clockRuns(t);
+  equal((await t.state()).state, FARSTEIG, 'the mission after Play on');
+  await t.tapOn('#giveup');
+  await until(() => t.js(() => PG.test.note()), 'Give up asked nothing the second time');
+  await t.tapOn('#yes');
+  await until(async () => (await t.state()).state === FAILURE_SCREEN, 'Give up did not lead to the failure screen');
+  await until(async () => (await disabled()).every((d) => d), 'Pause and Give up answer on the failure screen');
+}
+
+// A recording too large for the tab's storage (50 MB) dropped on the page:
+// its message holds the game's input, a finger resting on START and Escape
+// (which in the menu ends the program) alike, until it is dismissed; then
+// the finger starts mission 1.
+async function messageHoldsInput(t) {
+  await t.open();
+  const dropLarge = () => t.js(() => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([new Uint8Array(50 * 1024 * 1024)], 'large.pgr'));
+    document.getElementById('stage').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true,
+                                                                           cancelable: true }));
+  });
+  const message = () => until(() => t.js(() => PG.test.note()), 'the large recording brought no message', 60000);
+  await dropLarge();
+  assert(/^large\.pgr: nelze uchovat pro přehrání \(.+\)$/.test(await message()), 'the message');
+  const [sx, sy] = await clientPoint(t.page, ...START);
+  await t.touch('down', sx, sy);
+  const pages = await t.js(() => PG.test.pages());
+  await until(async () => {
+    const s = await t.state();
+    assert(s.state === 0 && s.mouse[2] === 0, `a finger under the message reached the game: ${JSON.stringify(s.mouse)}, state ${s.state}`);
+    return (await t.js(() => PG.test.pages())) > pages + 70;
+  }, 'the game stopped showing pages under the message');
+  await t.touch('up', sx, sy);
+  await t.page.keyboard.press('Escape');
+  await until(async () => (await t.js(() => PG.test.note())) === null, 'Escape did not dismiss the message');
+  const after = await t.js(() => PG.test.pages());
+  await until(async () => (await t.js(() => PG.test.pages())) > after + 70, 'no pages after the message');
+  equal([await t.js(() => PG.test.ended()), (await t.state()).state], [false, 0], 'Escape under the message reached the menu');
+  await dropLarge();
+  await message();
+  await t.tapOn('#no');
+  await until(async () => (await t.js(() => PG.test.note())) === null, 'Back to the game did not dismiss the message');
+  await t.tapPageUntil(START, async () => (await t.state()).state === 1, 'a tap on START after the message did not start');
+}
+
+// Every button of the notes by a finger: Save replay and Play again at the
+// end, and Play after a replay (which says it is one, and which a tap on the
+// game offers to end) and after a damaged one.
+async function noteButtonsByFinger(t) {
+  const dir = fs.mkdtempSync(path.join(ROOT, 'pg-notes-'));
+  const folder = `../${path.basename(dir)}`;
+  try {
+    const script = path.join(dir, 'run.script');
+    fs.writeFileSync(script, '500 click 88 103\n60000 close\n');
+    execFileSync(args.runner, ['--script', script, '--record', path.join(dir, 'run.pgr')], { stdio: 'ignore' });
+    const bytes = fs.readFileSync(path.join(dir, 'run.pgr'));
+    const garbled = Buffer.from(bytes);
+    garbled[10 + bytes[9] + 8] = 0;
+    fs.writeFileSync(path.join(dir, 'garbled.pgr'), garbled);
+    await downloadsTo(t, dir);
+    const noteIs = (text) => until(() => t.js(() => typeof PG !== 'undefined' && PG.test.ended() &&
+                                                    PG.test.note() !== null && [PG.test.note()]),
+                                   'no note', 60000).then(([note]) => equal(note, text, 'the note'));
+    const playAgain = async (what) => {
+      await t.tapOn('#again');
+      await untilAcross(() => t.js(() => typeof PG !== 'undefined' && PG.test.pages() > 0 && !PG.test.ended() &&
+                                         location.search === '?seed=7'), `${what}: a tap did not start a game`);
+    };
+
+    await t.open();
+    await t.tapPageUntil(KONEC, () => t.js(() => PG.test.ended()), 'a finger on KONEC did not end the program');
+    await noteIs('');
+    await t.tapOn('#keep');
+    const saved = await until(() => t.js(() => PG.test.saved()), 'a tap on Save replay offered nothing');
+    assert(PGR_NAME.test(saved.name), `the file's name: ${saved.name}`);
+    await playAgain('Play again');
+
+    await t.page.goto(t.url(`?seed=7&replay=${folder}/run.pgr`));
+    await waitForGame(t.page);
+    equal(await t.js(() => [document.getElementById('label').textContent, !document.getElementById('label').hidden]),
+          ['Záznam', true], 'the replay\'s label');
+    await t.tapPageUntil([160, 100], () => t.js(() => PG.test.note()), 'a tap on a replay asked nothing');
+    equal(await t.js(() => PG.test.note()), 'Ukončit přehrávání záznamu?', 'the question on a tap');
+    await t.tapOn('#no');
+    const pages = await t.js(() => PG.test.pages());
+    await until(async () => (await t.js(() => PG.test.pages())) > pages + 20, 'the replay did not go on');
+    equal(await t.js(() => [PG.test.note(), PG.test.ended()]), [null, false], 'the replay after Watch on');
+    await t.tapPageUntil([160, 100], () => t.js(() => PG.test.note()), 'a second tap on a replay asked nothing');
+    await t.tapOn('#yes');
+    await noteIs('Záznam skončil: stiskli jste Escape');
+    assert(await t.js(() => document.getElementById('label').hidden), 'the label stays after the replay');
+    await playAgain('Play after a replay');
+
+    await t.page.goto(t.url(`?seed=7&replay=${folder}/garbled.pgr`));
+    await noteIs(`garbled.pgr: bajt ${10 + bytes[9] + 8}: položka neznámého druhu 0`);
+    await playAgain('Play after a damaged replay');
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// A game host's page: the site in a frame sandboxed without same-origin, its
+// files served for any origin. The menu plays, says quietly what it cannot
+// do there, and a click on START starts mission 1.
+async function inSandboxedFrame(t) {
+  const host = fs.mkdtempSync(path.join(ROOT, 'pg-host-'));
+  const server = await serve(ROOT, { 'Access-Control-Allow-Origin': '*' });
+  try {
+    fs.writeFileSync(path.join(host, 'index.html'), '<!doctype html><body style="margin:0"><iframe sandbox="allow-scripts" ' +
+      `style="width:900px;height:600px;border:0" src="${server.url(`/${path.basename(SITE)}/?seed=7`)}"></iframe>`);
+    await t.page.goto(server.url(`/${path.basename(host)}/`));
+    const frame = await (await t.page.waitForSelector('iframe')).contentFrame();
+    await until(() => frame.evaluate(() => typeof PG !== 'undefined' && PG.test.pages() > 0), 'the frame shows no page');
+    const seen = await frame.evaluate(() => ({ origin: self.origin, note: PG.test.note(), state: PG.test.state().state,
+                                               quiet: document.getElementById('quiet').textContent }));
+    equal(seen, { origin: 'null', note: null, state: 0, quiet: 'volby se tu nepamatují · tady nelze hrát offline' },
+          'the page in the frame');
+    const [x, y] = await clientPoint(frame, ...START);
+    await t.page.mouse.move(x, y);
+    await t.page.mouse.down();
+    try {
+      await until(() => frame.evaluate(() => PG.test.state().state === 1), 'START in the frame did not start mission 1');
+    } finally {
+      await t.page.mouse.up();
+    }
+  } finally {
+    await server.stop();
+    fs.rmSync(host, { recursive: true, force: true });
+  }
+}
+
 const CASES = [
   { name: 'the first menu page equals the native snap', browsers: BOTH, run: menuEqualsNativeSnap },
   { name: 'English by ?lang=en, Czech by the language button', browsers: BOTH,
@@ -1262,6 +1570,13 @@ const CASES = [
   { name: 'installable', browsers: ['chromium'], run: installable, context: 'default' },
   { name: 'a phone upright, 390x844, touch', browsers: ['chromium'], run: onPhone(390, 844) },
   { name: 'a phone on its side, 844x390, touch', browsers: ['chromium'], run: onPhone(844, 390) },
+  { name: 'every size fits, upright and sideways, in Czech', browsers: BOTH, run: everySizeFits('cs') },
+  { name: 'every size fits, upright and sideways, in English', browsers: BOTH, run: everySizeFits('en') },
+  { name: 'by touch: the password on the letter pad, pause, give up', browsers: BOTH, run: touchKeys },
+  { name: 'a message holds the game\'s input until dismissed', browsers: BOTH, run: messageHoldsInput },
+  { name: 'a finger on every note\'s button: the end, a replay, a damaged replay', browsers: BOTH,
+    run: noteButtonsByFinger },
+  { name: 'in a frame sandboxed without same-origin', browsers: BOTH, run: inSandboxedFrame },
 ];
 
 async function main() {
