@@ -108,6 +108,7 @@ const PG = (() => {
   function hideNote() {
     answers = null;
     note.classList.remove('shown');
+    sendButtons();
   }
   function answer(which) {
     const chosen = answers && answers[which];
@@ -143,7 +144,8 @@ const PG = (() => {
   let sent = null;
 
   function sendButtons() {
-    const now = [(mouseButtons & 1) | (fingers >= 1 ? 1 : 0), mouseButtons & 2 ? 1 : 0, fingers >= 2 || doorHeld ? 1 : 0];
+    const now = noteShown() ? [0, 0, 0]
+      : [(mouseButtons & 1) | (fingers >= 1 ? 1 : 0), mouseButtons & 2 ? 1 : 0, fingers >= 2 || doorHeld ? 1 : 0];
     if (sent === null || now.some((v, i) => v !== sent[i])) {
       sent = now;
       push({ type: 2, a: now[0], b: now[1], c: now[2] });
@@ -471,7 +473,9 @@ const PG = (() => {
   // play, which the machine tells), and the letters for the menu's code,
   // which take the controls' place while open. Each reaches the game as the
   // key typed ----
-  const typeKey = (code, key) => push({ type: 3, code, key });
+  const typeKey = (code, key) => {
+    if (!noteShown()) push({ type: 3, code, key });
+  };
   const pauseButton = document.getElementById('pause');
   const giveUpButton = document.getElementById('giveup');
   const letterPad = document.getElementById('letterpad');
