@@ -213,9 +213,12 @@ const PG = (() => {
   for (const element of [stage, door]) element.addEventListener('contextmenu', (e) => e.preventDefault());
 
   // The controls only a touch screen needs (pause, give up, the letters)
-  // show once the page has been touched, so a desktop page stays as it is.
+  // show once the page has been touched, so a desktop page stays as it is;
+  // on a phone or tablet from the start, so the first tap moves nothing.
+  const touched = () => document.body.classList.add('touched');
+  if (matchMedia('(pointer: coarse)').matches) touched();
   window.addEventListener('pointerdown', (e) => {
-    if (e.pointerType !== 'mouse') document.body.classList.add('touched');
+    if (e.pointerType !== 'mouse') touched();
   }, true);
 
   function holdDoor(held) {
