@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   }
   try {
     const std::vector<art::EditionSource> editions = art::LoadEditions(argv[1]);
-    std::string out = "// Made by pg_textbuild from art/texts; edit those, not this.\n#include \"game/editions.h\"\n\n"
+    std::string out = "// Made by pg_textbuild from art/texts; edit those, not this.\n#include \"play/editions.h\"\n\n"
                       "const Edition Editions[] = {\n";
     int count = 0;
     for (const art::EditionSource& e : editions) {

@@ -7,12 +7,12 @@
 #include <array>
 #include <string>
 
-#include "game/catalogue.h"
 #include "game/mission_state.h"
 #include "game_data.h"
 #include "gfx/screen.h"
 #include "host/headless/headless.h"
 #include "input/mouse.h"
+#include "play/catalogue.h"
 #include "play/crowd.h"
 #include "play/frame.h"
 #include "play/popups.h"

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "game/catalogue.h"
 #include "game/program.h"
 #include "gfx/screen.h"
 #include "host/headless/headless.h"
+#include "play/catalogue.h"
 
 namespace bench {
 

@@ -10,12 +10,12 @@
 #include <cstring>
 #include <vector>
 
-#include "game/catalogue.h"
 #include "game_data.h"
 #include "gfx/palette.h"
 #include "gfx/screen.h"
 #include "host/common/scanout.h"
 #include "pc/dac.h"
+#include "play/catalogue.h"
 
 namespace {
 

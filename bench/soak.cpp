@@ -26,6 +26,7 @@
 #include "pc/pc_keys.h"
 #include "play/frame.h"
 #include "play/run_mission.h"
+#include "play/screen_state.h"
 
 namespace hl = platform::headless;
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "game/catalogue.h"
 #include "game_data.h"
 #include "gfx/packed.h"
 #include "gfx/screen.h"
+#include "play/catalogue.h"
 
 namespace {
 

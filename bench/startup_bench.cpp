@@ -7,6 +7,7 @@
 #include "game/program.h"
 #include "game_data.h"
 #include "host/headless/headless.h"
+#include "play/screen_state.h"
 
 namespace {
 

@@ -1,26 +1,18 @@
 # Fails when a source file includes across the seam. Sides by folder under
 # src/: pc (the PC the game sees) includes only pc; host includes pc and host;
-# game code includes pc and game code, in layers: gfx includes gfx, input adds
-# gfx, and game and play (one side: they call each other) include all of it;
-# app includes anything; and no two headers include each other. Run as
-# `cmake -DSOURCE=<src dir> -P include_rules.cmake`.
+# game code includes pc and game code, in layers, each including those under
+# it: game -> play -> input -> gfx -> pc; app includes anything; and no two
+# headers include each other. Run as `cmake -DSOURCE=<src dir> -P include_rules.cmake`.
 cmake_minimum_required(VERSION 3.25)
 set(known_folders pc host app game play gfx input)
-
-function(side_of folder out)
-  if(folder STREQUAL "play")
-    set(${out} game PARENT_SCOPE)
-  else()
-    set(${out} ${folder} PARENT_SCOPE)
-  endif()
-endfunction()
 
 set(allowed_pc pc)
 set(allowed_host pc host)
 set(allowed_gfx pc gfx)
 set(allowed_input pc gfx input)
-set(allowed_game pc gfx input game)
-set(allowed_app pc host app gfx input game)
+set(allowed_play pc gfx input play)
+set(allowed_game pc gfx input play game)
+set(allowed_app pc host app gfx input play game)
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE} ${SOURCE}/*.h ${SOURCE}/*.cpp)
 set(faults "")
@@ -29,7 +21,7 @@ foreach(file IN LISTS sources)
   if(NOT folder IN_LIST known_folders)
     continue()
   endif()
-  side_of(${folder} side)
+  set(side ${folder})
   file(STRINGS ${SOURCE}/${file} lines)
   set(number 0)
   foreach(line IN LISTS lines)
@@ -43,7 +35,7 @@ foreach(file IN LISTS sources)
         list(APPEND headers ${file})
         set(includes_of_${file} ${includes_of_${file}} ${CMAKE_MATCH_1})
       endif()
-      side_of(${target_folder} target_side)
+      set(target_side ${target_folder})
       if(NOT target_side IN_LIST allowed_${side})
         string(APPEND faults "src/${file}:${number}: ${side} code may not include ${target_side} code: ${line}\n")
       endif()

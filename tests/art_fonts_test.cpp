@@ -13,12 +13,12 @@
 #include <utility>
 #include <vector>
 
-#include "game/editions.h"
 #include "game/menu.h"
-#include "game/missions.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"
 #include "pc/file.h"
+#include "play/editions.h"
+#include "play/missions.h"
 #include "support/fixtures.h"
 
 namespace {

@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "game/editions.h"
 #include "game/failure.h"
 #include "gfx/picture.h"
 #include "gfx/screen.h"
 #include "pc/dac.h"
 #include "pc/file.h"
+#include "play/editions.h"
 #include "support/fixtures.h"
 
 namespace {

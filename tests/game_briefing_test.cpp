@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "game/briefing.h"
-#include "game/editions.h"
-#include "game/missions.h"
 #include "gfx/palette.h"
 #include "gfx/screen.h"
 #include "host/headless/headless.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
+#include "play/editions.h"
+#include "play/missions.h"
 #include "support/game_fixtures.h"
 
 namespace {

@@ -5,9 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "game/catalogue.h"
 #include "game/failure.h"
-#include "game/program.h"
 #include "gfx/palette.h"
 #include "gfx/screen.h"
 #include "host/headless/headless.h"
@@ -16,7 +14,9 @@
 #include "pc/heap.h"
 #include "pc/random.h"
 #include "pc/video.h"
+#include "play/catalogue.h"
 #include "play/frame.h"
+#include "play/screen_state.h"
 #include "support/game_fixtures.h"
 
 namespace {

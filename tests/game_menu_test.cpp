@@ -3,9 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/catalogue.h"
 #include "game/menu.h"
-#include "game/program.h"
 #include "gfx/font.h"
 #include "gfx/palette.h"
 #include "gfx/screen.h"
@@ -15,7 +13,9 @@
 #include "pc/mouse.h"
 #include "pc/pc_keys.h"
 #include "pc/video.h"
+#include "play/catalogue.h"
 #include "play/run_mission.h"
+#include "play/screen_state.h"
 #include "support/game_fixtures.h"
 
 namespace {

@@ -7,10 +7,8 @@
 #include <vector>
 
 #include "game/briefing.h"
-#include "game/catalogue.h"
 #include "game/failure.h"
 #include "game/menu.h"
-#include "game/missions.h"
 #include "game/program.h"
 #include "game/victory.h"
 #include "gfx/font.h"
@@ -20,10 +18,13 @@
 #include "pc/heap.h"
 #include "pc/pc_keys.h"
 #include "pc/video.h"
+#include "play/catalogue.h"
 #include "play/crowd.h"
 #include "play/frame.h"
+#include "play/missions.h"
 #include "play/popups.h"
 #include "play/run_mission.h"
+#include "play/screen_state.h"
 #include "support/game_fixtures.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include <tuple>
 #include <vector>
 
-#include "game/program.h"
 #include "game/victory.h"
 #include "gfx/palette.h"
 #include "gfx/screen.h"
@@ -15,6 +14,7 @@
 #include "pc/pc_keys.h"
 #include "pc/sound.h"
 #include "pc/video.h"
+#include "play/screen_state.h"
 #include "support/game_fixtures.h"
 
 namespace {

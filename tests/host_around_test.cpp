@@ -5,10 +5,10 @@
 #include <set>
 #include <string>
 
-#include "game/editions.h"
 #include "host/common/around.h"
 #include "pc/language.h"
 #include "pc/record.h"
+#include "play/editions.h"
 
 namespace {
 

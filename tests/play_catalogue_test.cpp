@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "game/catalogue.h"
 #include "gfx/packed.h"
 #include "gfx/palette.h"
 #include "gfx/picture.h"
@@ -11,6 +10,7 @@
 #include "pc/dac.h"
 #include "pc/heap.h"
 #include "pc/video.h"
+#include "play/catalogue.h"
 #include "support/game_fixtures.h"
 
 namespace {

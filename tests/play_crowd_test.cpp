@@ -2,10 +2,10 @@
 
 #include <set>
 
-#include "game/catalogue.h"
-#include "game/missions.h"
 #include "pc/random.h"
+#include "play/catalogue.h"
 #include "play/crowd.h"
+#include "play/missions.h"
 #include "support/game_fixtures.h"
 
 namespace {

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "game/catalogue.h"
 #include "gfx/screen.h"
 #include "host/headless/headless.h"
 #include "input/delay.h"
 #include "input/number_text.h"
 #include "pc/random.h"
 #include "pc/sound.h"
+#include "play/catalogue.h"
 #include "play/crowd.h"
 #include "play/frame.h"
 #include "play/popups.h"

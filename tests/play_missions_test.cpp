@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "game/editions.h"
-#include "game/missions.h"
 #include "play/crowd.h"
+#include "play/editions.h"
+#include "play/missions.h"
 
 namespace {
 

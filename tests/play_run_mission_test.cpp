@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "game/catalogue.h"
-#include "game/program.h"
 #include "gfx/palette.h"
 #include "gfx/screen.h"
 #include "host/headless/headless.h"
@@ -11,8 +9,10 @@
 #include "pc/mouse.h"
 #include "pc/pc_keys.h"
 #include "pc/video.h"
+#include "play/catalogue.h"
 #include "play/frame.h"
 #include "play/run_mission.h"
+#include "play/screen_state.h"
 #include "support/game_fixtures.h"
 
 namespace {

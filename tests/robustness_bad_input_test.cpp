@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "game/catalogue.h"
 #include "game/mission_state.h"
 #include "game/program.h"
 #include "gfx/packed.h"
@@ -26,6 +25,8 @@
 #include "gfx/screen.h"
 #include "host/headless/headless.h"
 #include "pc/heap.h"
+#include "play/catalogue.h"
+#include "play/screen_state.h"
 #include "support/game_fixtures.h"
 
 namespace {

@@ -34,6 +34,7 @@
 #include "pc/record.h"
 #include "play/crowd.h"
 #include "play/frame.h"
+#include "play/screen_state.h"
 
 namespace {
 

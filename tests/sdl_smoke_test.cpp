@@ -48,6 +48,7 @@
 #include "pc/dac.h"
 #include "pc/record.h"
 #include "pc/video.h"
+#include "play/screen_state.h"
 
 // Last: Xlib defines macros (None, Bool, Status) that other headers use as names.
 #include <X11/Xlib.h>

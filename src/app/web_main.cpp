@@ -4,14 +4,13 @@
 #include <algorithm>
 #include <string>
 
-#include "game/editions.h"
+#include "app/state_json.h"
 #include "game/program.h"
+#include "host/common/crc32.h"
 #include "host/web/web_machine.h"
 #include "pc/language.h"
 #include "pc/machine.h"
-#include "pc/mouse.h"
-#include "play/crowd.h"
-#include "play/frame.h"
+#include "play/editions.h"
 
 namespace {
 
@@ -45,19 +44,14 @@ int main() {
 }
 
 // For the browser tests: the game's state as JSON, read by the page's script
-// between two steps of the program (it changes nothing).
+// between two steps of the program (it changes nothing), with the mouse as
+// the driver holds it and each slot's hit width.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* pg_test_state() {
   static std::string s;
-  s = "{\"state\":" + std::to_string(ScreenState) + ",\"time\":" + std::to_string(TimeLeft) +
-      ",\"targets\":" + std::to_string(TargetsLeft) + ",\"door\":" + std::to_string(DoorState) +
-      ",\"mouse\":[" + std::to_string(platform::MouseDriverX()) + "," + std::to_string(platform::MouseDriverY()) +
-      "," + std::to_string(platform::MouseDriverButtons()) + "],\"slots\":[";
-  for (int i = 1; i <= SlotCount && i <= CrowdSlots; ++i) {
-    const PersonSlot& p = CrowdSlot[i];
-    if (i > 1) s += ",";
-    s += "[" + std::to_string(p.Active) + "," + std::to_string(static_cast<int>(p.Kind)) + "," +
-         std::to_string(p.X) + "," + std::to_string(p.Velocity) + "," + std::to_string(p.HitWidth) + "]";
-  }
-  s += "]}";
+  s = "{" + StateJsonFields({.liveMouse = true, .hitWidths = true}) + "}";
   return s.c_str();
 }
+
+// For the browser tests: the checksum of the page shown, as the runner's
+// trace has it.
+extern "C" EMSCRIPTEN_KEEPALIVE uint32_t pg_test_page_crc() { return platform::ScreenCrc32(); }

@@ -4,14 +4,14 @@
 #include <string>
 
 #include "app/options.h"
-#include "game/editions.h"
 #include "game/program.h"
-#include "host/sdl/sdl_machine.h"
 #include "host/common/around.h"
+#include "host/sdl/sdl_machine.h"
 #include "pc/language.h"
 #include "pc/machine.h"
 #include "pc/process.h"
 #include "pc/record.h"
+#include "play/editions.h"
 
 namespace {
 

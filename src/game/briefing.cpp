@@ -15,7 +15,7 @@ int16_t CentredX(const String255& text) { return static_cast<int16_t>((320 - 6 *
 void UseTextFont() {
   WaitButtonsUp();
   LoadFont("fonts\\vorla.fn");
-  UsePage(1);
+  UsePage(DrawToScreen);
   ClearPage(0);
   SetPalette(MissionPalette);
 }
@@ -34,7 +34,7 @@ void ShowBriefing() {
     int16_t x = static_cast<int16_t>(-6 * text.Length);
     // No pause between steps: the slide runs as fast as pages can be shown.
     do {
-      UsePage(2);
+      UsePage(DrawToBackPage);
       ClearPage(0);
       for (int k = 1; k < line; ++k) DrawCentredLine(static_cast<int16_t>(10 * k), BriefingColour, BriefingLines[k]);
       DrawText(x, static_cast<int16_t>(10 * line), BriefingColour, text, 1);
@@ -43,11 +43,15 @@ void ShowBriefing() {
     } while (!(x >= target || MouseButtons() != 0));
     ++line;
   } while (!(line > BriefingLineCount || MouseButtons() != 0 || KeyWaiting()));
-  UsePage(2);
+  UsePage(DrawToBackPage);
   ClearPage(0);
   for (int k = 1; k <= BriefingLineCount; ++k)
     DrawCentredLine(static_cast<int16_t>(10 * k), BriefingColour, BriefingLines[k]);
   ShowPage();
   WaitButtonsUp();
   FlushKeyboard();
+}
+
+void ResetBriefing() {
+  for (String255& line : BriefingLines) line = String255();
 }

@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "game/missions.h"
 #include "gfx/pstring.h"
+#include "play/missions.h"
 
 inline constexpr uint8_t BriefingColour = 225;
 
@@ -19,3 +19,6 @@ void UseTextFont();
 void ShowBriefing();
 // Centres the text on the 320-pixel width, counting 6 pixels a character.
 void DrawCentredLine(int16_t y, uint8_t colour, const String255& text);
+
+// Every briefing line empty, as at program start.
+void ResetBriefing();

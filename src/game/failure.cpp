@@ -1,7 +1,5 @@
 #include "game/failure.h"
 
-#include "game/catalogue.h"
-#include "game/program.h"
 #include "gfx/font.h"
 #include "gfx/packed.h"
 #include "gfx/palette.h"
@@ -12,7 +10,10 @@
 #include "input/number_text.h"
 #include "pc/random.h"
 #include "pc/sound.h"
+#include "play/catalogue.h"
+#include "play/fade.h"
 #include "play/frame.h"
+#include "play/screen_state.h"
 
 Sprite ScreenCapture;
 const uint8_t LetterX[14] = {0, 0, 19, 36, 54, 74, 91, 109, 118, 133, 148, 166, 175, 192};
@@ -23,14 +24,6 @@ uint8_t WaveDir;
 namespace {
 
 constexpr int ShakeSteps = 75;
-constexpr uint8_t FailureScreenState = 11;
-
-void Fade(int from, int to, int step) {
-  for (int level = from; step > 0 ? level <= to : level >= to; level += step) {
-    FadePalette(static_cast<uint8_t>(level), MissionPalette);
-    WaitHundredths(5);
-  }
-}
 
 // The capture shifted right and down on a cleared page, cut at the page's
 // right and bottom edges. A sprite row drawn past column 319 would run on into
@@ -59,45 +52,42 @@ void FailureScreen() {
   CaptureSprite(ScreenCapture, 0, 0, 319, 199);
   platform::PlayCue(platform::Cue::Failure);
   for (int i = 0; i < ShakeSteps; ++i) {
-    UsePage(2);
+    UsePage(DrawToBackPage);
     ClearPage(0);
     const int16_t dx = static_cast<int16_t>(platform::Random(3));
     const int16_t dy = static_cast<int16_t>(platform::Random(3));
     DrawShifted(dx, dy);
     ShowPage();
   }
-  UsePage(2);
+  UsePage(DrawToBackPage);
   ClearPage(0);
   DrawSprite(ScreenCapture, 0, 0);
   ShowPage();
   WaitHundredths(10);
-  Fade(60, 0, -3);
+  Fade(MissionPalette, 60, 0, -3);
 
-  UsePage(1);
-  ClearPage(0);
-  UsePage(2);
-  ClearPage(0);
+  ClearBothPages();
   DrawSprite(FailurePicture, 0, 0);
   DrawCounters();
   WaveX = 30;
   DrawLetters();
   ShowPage();
-  Fade(0, 60, 3);
+  Fade(MissionPalette, 0, 60, 3);
 
   const uint8_t mission = ScreenState;
-  ScreenState = FailureScreenState;
+  ScreenState = FailureWaits;
   do {
     if (WaveX == 30) WaveDir = 1;
     if (WaveX == 90) WaveDir = 0;
     WaveX = static_cast<uint8_t>(WaveDir == 1 ? WaveX + 2 : WaveX - 2);
-    UsePage(2);
+    UsePage(DrawToBackPage);
     ClearPage(0);
     DrawSprite(FailurePicture, 0, 0);
     if (OnMenuButton()) {
       DrawSprite(MenuButtonLit, 24, 82);
       if (MouseButtons() == 1) {
         platform::PlayCue(platform::Cue::Button);
-        ScreenState = 0;
+        ScreenState = MenuScreen;
       }
     }
     // Resting on the retry button is enough to skip the next briefing.
@@ -118,12 +108,15 @@ void FailureScreen() {
     DrawPackedClipped(Crosshair, static_cast<int16_t>(MouseX() - 15), static_cast<int16_t>(MouseY() - 15));
     ShowPage();
     WaitHundredths(5);
-  } while (ScreenState == FailureScreenState);
+  } while (ScreenState == FailureWaits);
   WaitButtonsUp();
-  Fade(60, 0, -3);
+  Fade(MissionPalette, 60, 0, -3);
   FreeSprite(ScreenCapture);
-  UsePage(1);
-  ClearPage(0);
-  UsePage(2);
-  ClearPage(0);
+  ClearBothPages();
+}
+
+void ResetFailure() {
+  ScreenCapture = Sprite{};
+  LetterY = LetterYStart;
+  WaveX = WaveDir = 0;
 }

@@ -19,3 +19,6 @@ extern uint8_t WaveDir;  // 1 while WaveX rises
 // Leaves ScreenState at 0 (menu) or at the failed mission's number (retry),
 // the screen black and drawing on a cleared back page.
 void FailureScreen();
+
+// No capture, and the letters' wave at its start, as at program start.
+void ResetFailure();

@@ -1,8 +1,5 @@
 #include "game/menu.h"
 
-#include "game/catalogue.h"
-#include "game/editions.h"
-#include "game/program.h"
 #include "gfx/font.h"
 #include "gfx/packed.h"
 #include "gfx/palette.h"
@@ -13,7 +10,11 @@
 #include "input/mouse.h"
 #include "pc/process.h"
 #include "pc/sound.h"
+#include "play/catalogue.h"
+#include "play/editions.h"
+#include "play/fade.h"
 #include "play/run_mission.h"
+#include "play/screen_state.h"
 
 Password TypedPassword;
 
@@ -36,12 +37,7 @@ bool UnderPointer(const MenuButton& button) {
   return MouseX() > button.Left && MouseX() < button.Right && MouseY() > button.Top && MouseY() < button.Bottom;
 }
 
-void FadeOutMenu() {
-  for (int level = 60; level >= 0; level -= 3) {
-    FadePalette(static_cast<uint8_t>(level), MenuPalette);
-    WaitHundredths(5);
-  }
-}
+void FadeOutMenu() { Fade(MenuPalette, 60, 0, -3); }
 
 [[noreturn]] void ExitSequence() {
   FadeOutMenu();
@@ -69,7 +65,7 @@ void PasswordEntry() {
     platform::PlayCue(platform::Cue::Key);
     if (key >= 'A' && key <= 'Z') TypedPassword.Append(static_cast<char>(key));
     if (key == Backspace) TypedPassword.DropLast();
-    UsePage(2);
+    UsePage(DrawToBackPage);
     DrawPasswordPanel();
     DrawText(197, 103, PromptColour, TypedPassword, 1);
     ShowPage();
@@ -97,7 +93,7 @@ void RunMenu() {
   SetPalette(MenuPalette);
   FlushKeyboard();
   for (;;) {
-    UsePage(2);
+    UsePage(DrawToBackPage);
     DrawSprite(MenuPicture, 0, 0);
     if (MouseX() > 282 && MouseY() > 191) DrawSprite(CornerPicture, 29, 53);
     // No press edge: a held button acts as soon as the pointer is inside.
@@ -106,7 +102,7 @@ void RunMenu() {
       if (MouseButtons() == 1) {
         platform::PlayCue(platform::Cue::Button);
         FadeOutMenu();
-        ScreenState = 1;
+        ScreenState = FirstMission;
       }
     }
     if (UnderPointer(ExitButton)) {
@@ -127,6 +123,10 @@ void RunMenu() {
     ShowPage();
     WaitHundredths(5);
     if (KeyIfPressed() == Escape) ExitSequence();
-    if (ScreenState != 0) return;
+    if (ScreenState != MenuScreen) return;
   }
+}
+
+void ResetMenu() {
+  TypedPassword = Password();
 }

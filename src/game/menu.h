@@ -2,7 +2,7 @@
 // the typed password entry. The only place from which the program ends.
 #pragma once
 
-#include "game/missions.h"
+#include "play/missions.h"
 
 extern Password TypedPassword;
 
@@ -11,3 +11,6 @@ extern Password TypedPassword;
 void RunMenu();
 // The black panel behind the password prompt.
 void DrawPasswordBox();
+
+// The typed password empty, as at program start.
+void ResetMenu();

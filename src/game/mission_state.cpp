@@ -1,24 +1,21 @@
 #include "game/mission_state.h"
 
 #include "game/briefing.h"
-#include "game/editions.h"
 #include "game/failure.h"
-#include "game/missions.h"
-#include "game/program.h"
 #include "game/victory.h"
 #include "gfx/font.h"
 #include "gfx/palette.h"
 #include "gfx/screen.h"
 #include "input/keyboard.h"
 #include "play/crowd.h"
+#include "play/editions.h"
 #include "play/frame.h"
+#include "play/missions.h"
 #include "play/run_mission.h"
+#include "play/screen_state.h"
 
 void UseDigitsFont() {
-  UsePage(1);
-  ClearPage(0);
-  UsePage(2);
-  ClearPage(0);
+  ClearBothPages();
   SetPalette(MissionPalette);
   LoadFont("fonts\\cisla.fn");
 }
@@ -38,7 +35,7 @@ void PlayMission(uint8_t n) {
   TargetsLeft = row.TargetsLeft;
   for (int kind = 0; kind < KindCount; ++kind) EnabledKinds[kind] = row.EnabledKinds[kind];
   UseDigitsFont();
-  if (RunMission() == 1) {
+  if (RunMission() == MissionLost) {
     FailureScreen();
   } else if (n < MissionCount) {
     ScreenState = static_cast<uint8_t>(n + 1);

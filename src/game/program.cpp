@@ -1,7 +1,6 @@
 #include "game/program.h"
 
 #include "game/briefing.h"
-#include "game/catalogue.h"
 #include "game/failure.h"
 #include "game/menu.h"
 #include "game/mission_state.h"
@@ -12,13 +11,12 @@
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "pc/random.h"
+#include "play/catalogue.h"
 #include "play/crowd.h"
 #include "play/frame.h"
 #include "play/popups.h"
 #include "play/run_mission.h"
-
-uint8_t ScreenState;
-uint8_t SkipBriefing;
+#include "play/screen_state.h"
 
 void RunProgram() {
   InitScreen();
@@ -26,53 +24,28 @@ void RunProgram() {
   MouseMoveTo(100, 50);
   platform::Randomize();
   LoadAssets();
-  ScreenState = 0;
+  ScreenState = MenuScreen;
   for (;;) {
-    if (ScreenState == 0)
+    if (ScreenState == MenuScreen)
       RunMenu();
-    else if (ScreenState >= 1 && ScreenState <= 6)
+    else if (ScreenState >= FirstMission && ScreenState <= LastMission)
       PlayMission(ScreenState);
   }
 }
 
 void ResetProgramState() {
-  // Graphics. Blocks on the heap are the machine's to give back.
-  DrawPage = nullptr;
-  BackPageInUse = 0;
-  for (uint16_t& offset : RowOffset) offset = 0;
-  RowWidth = 0;
-  ClipRect = ClipRectangle{};
-  StartPalette = MissionPalette = VictoryPalette = MenuPalette = Palette{};
-  CurrentFont = Font{};
-
-  // Input.
+  ResetScreen();
+  ResetPalettes();
+  ResetFont();
   ForgetHeldKey();
-
-  // Play.
-  for (PersonSlot& slot : CrowdSlot) slot = PersonSlot{};
-  SlotCount = 0;
-  for (uint8_t& kind : EnabledKinds) kind = 0;
-  TimeLeft = TargetsLeft = 0;
-  DoorState = PrevButtons = BurstFrame = 0;
-  BurstX = BurstY = 0;
-  for (PopupSlot& popup : ScorePopup) popup = PopupSlot{};
-  LastKey = 0;
-  PauseBackup = Sprite{};
-
-  // Game.
-  ScreenState = 0;
-  SkipBriefing = 0;
-  for (Sprite* sprite : {&StreetPicture, &FailurePicture, &PauseSign, &MenuButtonLit, &RetryButtonLit, &Crosshair,
-                         &VictoryPicture, &VictorySprite, &MenuPicture, &CornerPicture, &MenuHighlight, &MenuCursor})
-    *sprite = Sprite{};
-  for (Sprite& sprite : KindSprites) sprite = Sprite{};
-  for (Sprite& sprite : DoorFrames) sprite = Sprite{};
-  for (Sprite& sprite : BurstFrames) sprite = Sprite{};
-  for (Sprite& sprite : FailureLetters) sprite = Sprite{};
-  TypedPassword = Password();
-  for (String255& line : BriefingLines) line = String255();
-  ScreenCapture = Sprite{};
-  LetterY = LetterYStart;
-  WaveX = WaveDir = 0;
-  for (BouncerRecord& bouncer : Bouncer) bouncer = BouncerRecord{};
+  ResetCrowd();
+  ResetFrame();
+  ResetPopups();
+  ResetRunMission();
+  ResetScreenState();
+  ResetCatalogue();
+  ResetMenu();
+  ResetBriefing();
+  ResetFailure();
+  ResetVictory();
 }

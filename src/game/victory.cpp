@@ -1,7 +1,5 @@
 #include "game/victory.h"
 
-#include "game/catalogue.h"
-#include "game/program.h"
 #include "gfx/packed.h"
 #include "gfx/palette.h"
 #include "gfx/screen.h"
@@ -9,24 +7,13 @@
 #include "input/delay.h"
 #include "input/keyboard.h"
 #include "pc/sound.h"
+#include "play/catalogue.h"
+#include "play/fade.h"
+#include "play/screen_state.h"
 
 BouncerRecord Bouncer[4];
 
 namespace {
-
-void Fade(const Palette& palette, int from, int to, int step) {
-  for (int level = from; step > 0 ? level <= to : level >= to; level += step) {
-    FadePalette(static_cast<uint8_t>(level), palette);
-    WaitHundredths(5);
-  }
-}
-
-void ClearBothPages() {
-  UsePage(1);
-  ClearPage(0);
-  UsePage(2);
-  ClearPage(0);
-}
 
 // Drawn where it turns, so it moves away from the bound in the next frame.
 void Bounce(BouncerRecord& b) {
@@ -61,7 +48,7 @@ void VictoryScreen() {
   FlushKeyboard();
   // The key is left for the menu, which empties the keyboard on entry.
   while (!KeyWaiting()) {
-    UsePage(2);
+    UsePage(DrawToBackPage);
     ClearPage(0);
     DrawSprite(VictoryPicture, 0, 0);
     for (int i = 1; i <= 3; ++i) Bounce(Bouncer[i]);
@@ -70,5 +57,9 @@ void VictoryScreen() {
   }
   Fade(VictoryPalette, 60, 0, -3);
   ClearBothPages();
-  ScreenState = 0;
+  ScreenState = MenuScreen;
+}
+
+void ResetVictory() {
+  for (BouncerRecord& bouncer : Bouncer) bouncer = BouncerRecord{};
 }

@@ -12,3 +12,6 @@ extern BouncerRecord Bouncer[4];  // 1..3
 
 // Leaves ScreenState at 0, the screen black and drawing on a cleared back page.
 void VictoryScreen();
+
+// Every bouncer at rest, as at program start.
+void ResetVictory();

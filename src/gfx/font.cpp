@@ -72,3 +72,7 @@ void DrawText(int16_t x, int16_t y, uint8_t colour, std::string_view text, uint8
     pen = static_cast<int16_t>(pen + Clamp10(g->Width) + 1);
   }
 }
+
+void ResetFont() {
+  CurrentFont = Font{};
+}

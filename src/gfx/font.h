@@ -24,11 +24,17 @@ extern Font CurrentFont;
 // Reads a font file into CurrentFont. A file that cannot be opened ends the
 // program with run-time error 2, one shorter than 12566 bytes with 100.
 void LoadFont(std::string_view name);
-// Draws one glyph with its first pixel at (x + 1, y + 1); clipped 1 draws
-// only inside ClipRect.
+// DrawGlyph's and DrawText's clipped: Clipped draws only inside ClipRect.
+inline constexpr uint8_t Unclipped = 0;
+inline constexpr uint8_t Clipped = 1;
+
+// Draws one glyph with its first pixel at (x + 1, y + 1).
 void DrawGlyph(int16_t x, int16_t y, uint8_t colour, uint8_t code, uint8_t clipped);
 // Draws the text from pen x, advancing by each glyph's width + 1. From font
 // files outside the format's limits: a width or height above 10 counts as 10,
 // one of 0 draws nothing (advance 1); a code without a glyph (0, 123..255)
 // draws nothing and does not move the pen.
 void DrawText(int16_t x, int16_t y, uint8_t colour, std::string_view text, uint8_t clipped);
+
+// No font loaded, as at program start.
+void ResetFont();

@@ -45,3 +45,7 @@ void FadePalette(uint8_t level, const Palette& palette) {
 }
 
 void BlackPalette() { FadePalette(0, StartPalette); }
+
+void ResetPalettes() {
+  StartPalette = MissionPalette = VictoryPalette = MenuPalette = Palette{};
+}

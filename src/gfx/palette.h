@@ -18,3 +18,6 @@ void ReadPalette(Palette& palette);
 // Writes the palette scaled by level / 63 (level 0..63).
 void FadePalette(uint8_t level, const Palette& palette);
 void BlackPalette();
+
+// The saved palettes back to black, as at program start.
+void ResetPalettes();

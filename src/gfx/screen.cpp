@@ -22,16 +22,16 @@ void InitScreen() {
 }
 
 void CloseScreen() {
-  UsePage(1);
+  UsePage(DrawToScreen);
   platform::SetVideoMode(platform::ModeText);
 }
 
 void UsePage(uint8_t mode) {
-  if (mode == 1 && BackPageInUse == 1) {
+  if (mode == DrawToScreen && BackPageInUse == 1) {
     platform::HeapFree(DrawPage, PageBytes);
     DrawPage = platform::ScreenMemory();
     BackPageInUse = 0;
-  } else if (mode == 2 && BackPageInUse == 0) {
+  } else if (mode == DrawToBackPage && BackPageInUse == 0) {
     DrawPage = static_cast<uint8_t*>(platform::HeapGet(PageBytes));
     BackPageInUse = 1;
   }
@@ -46,6 +46,13 @@ void ShowPage() {
 void ClearPage(uint8_t colour) {
   if (DrawPage == nullptr) return;
   std::memset(DrawPage, colour, PageBytes);
+}
+
+void ClearBothPages() {
+  UsePage(DrawToScreen);
+  ClearPage(0);
+  UsePage(DrawToBackPage);
+  ClearPage(0);
 }
 
 // The unclipped operations trust their callers; a pixel outside the page
@@ -91,4 +98,12 @@ void FillBox(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t colour)
 
 void SetClip(int16_t left, int16_t top, int16_t right, int16_t bottom) {
   ClipRect = ClipRectangle{left, top, right, bottom};
+}
+
+void ResetScreen() {
+  DrawPage = nullptr;
+  BackPageInUse = 0;
+  for (uint16_t& offset : RowOffset) offset = 0;
+  RowWidth = 0;
+  ClipRect = ClipRectangle{};
 }

@@ -6,7 +6,10 @@ namespace platform {
 
 inline constexpr uint8_t ModeGraphics = 0x13;  // 320x200, 256 colours, one byte per pixel
 inline constexpr uint8_t ModeText = 0x03;      // 80x25 colour text
-inline constexpr uint32_t ScreenBytes = 64000;
+// The graphics mode's screen: every size of it in the program comes from here.
+inline constexpr int ScreenWidth = 320;
+inline constexpr int ScreenHeight = 200;
+inline constexpr uint32_t ScreenBytes = ScreenWidth * ScreenHeight;
 
 // Switches the display mode. Entering the graphics mode clears the screen
 // memory to colour 0 and loads the mode's default colours into the colour

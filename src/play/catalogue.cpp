@@ -1,12 +1,12 @@
-#include "game/catalogue.h"
+#include "play/catalogue.h"
 
 #include <string_view>
 
-#include "game/editions.h"
 #include "gfx/packed.h"
 #include "gfx/palette.h"
 #include "gfx/picture.h"
 #include "gfx/screen.h"
+#include "play/editions.h"
 
 Sprite StreetPicture;
 Sprite FailurePicture;
@@ -43,9 +43,9 @@ void CutPacked(Sprite& sprite, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 }  // namespace
 
 void LoadAssets() {
-  UsePage(1);
+  UsePage(DrawToScreen);
   ClearPage(0);
-  UsePage(2);
+  UsePage(DrawToBackPage);
   BlackPalette();
 
   LoadSheet(EditionPicture("vorlane.obr"));
@@ -110,7 +110,17 @@ void ShutDown() {
   FreeSprite(CornerPicture);
   FreeSprite(MenuHighlight);
   FreeSprite(MenuCursor);
-  UsePage(1);
+  UsePage(DrawToScreen);
   ClearPage(0);
   CloseScreen();
+}
+
+void ResetCatalogue() {
+  for (Sprite* sprite : {&StreetPicture, &FailurePicture, &PauseSign, &MenuButtonLit, &RetryButtonLit, &Crosshair,
+                         &VictoryPicture, &VictorySprite, &MenuPicture, &CornerPicture, &MenuHighlight, &MenuCursor})
+    *sprite = Sprite{};
+  for (Sprite& sprite : KindSprites) sprite = Sprite{};
+  for (Sprite& sprite : DoorFrames) sprite = Sprite{};
+  for (Sprite& sprite : BurstFrames) sprite = Sprite{};
+  for (Sprite& sprite : FailureLetters) sprite = Sprite{};
 }

@@ -32,3 +32,7 @@ extern const uint8_t LetterCutX[15];
 void LoadAssets();
 // Frees every sprite of the catalogue, blanks the screen and returns to text mode.
 void ShutDown();
+
+// Every sprite of the catalogue blank, as at program start; the blocks are
+// the machine's to give back.
+void ResetCatalogue();

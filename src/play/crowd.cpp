@@ -1,7 +1,7 @@
 #include "play/crowd.h"
 
-#include "game/catalogue.h"
 #include "pc/random.h"
+#include "play/catalogue.h"
 
 PersonSlot CrowdSlot[CrowdSlots + 1];
 uint8_t SlotCount;
@@ -49,4 +49,10 @@ void WalkPerson(PersonSlot& person) {
   // outwards makes it leave.
   if (person.X < -37 && person.Velocity < 0) person.Active = 0;
   if (person.X > 320 && person.Velocity > 0) person.Active = 0;
+}
+
+void ResetCrowd() {
+  for (PersonSlot& slot : CrowdSlot) slot = PersonSlot{};
+  SlotCount = 0;
+  for (uint8_t& kind : EnabledKinds) kind = 0;
 }

@@ -31,3 +31,6 @@ void SpawnPerson(uint8_t slot);
 // One step: X moves by Velocity; a person past either edge and walking
 // outwards leaves the street.
 void WalkPerson(PersonSlot& person);
+
+// The street empty and no kind enabled, as at program start.
+void ResetCrowd();

@@ -1,4 +1,4 @@
-#include "game/editions.h"
+#include "play/editions.h"
 
 #include "pc/language.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/missions.h"
+#include "play/missions.h"
 
 struct Edition {
   std::string_view Code;      // the language: "cs", "en"

@@ -1,6 +1,5 @@
 #include "play/frame.h"
 
-#include "game/catalogue.h"
 #include "gfx/font.h"
 #include "gfx/packed.h"
 #include "gfx/screen.h"
@@ -8,6 +7,7 @@
 #include "input/mouse.h"
 #include "input/number_text.h"
 #include "pc/sound.h"
+#include "play/catalogue.h"
 #include "play/crowd.h"
 #include "play/popups.h"
 
@@ -131,7 +131,7 @@ void TickClock() {
 }
 
 void UpdateFrame() {
-  UsePage(2);
+  UsePage(DrawToBackPage);
   DrawSprite(StreetPicture, 0, 0);
   DoorStep();
   ShotStep();
@@ -150,4 +150,10 @@ void ResetMission() {
   for (int slot = 1; slot <= PopupSlots; ++slot) ScorePopup[slot].Active = 0;
   BurstFrame = 0;
   DoorState = 0;
+}
+
+void ResetFrame() {
+  TimeLeft = TargetsLeft = 0;
+  DoorState = PrevButtons = BurstFrame = 0;
+  BurstX = BurstY = 0;
 }

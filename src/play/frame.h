@@ -24,3 +24,6 @@ void UpdateFrame();
 void ResetMission();
 // Takes one unit from the clock and draws it.
 void TickClock();
+
+// The mission's clock, quota, door and burst back to zero, as at program start.
+void ResetFrame();

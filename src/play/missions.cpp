@@ -1,4 +1,4 @@
-#include "game/missions.h"
+#include "play/missions.h"
 
 const MissionRow MissionTable[MissionCount + 1] = {
     {},

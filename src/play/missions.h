@@ -1,5 +1,5 @@
 // The six missions: their parameters and passwords (their briefings are
-// each edition's, game/editions.h).
+// each edition's, play/editions.h).
 #pragma once
 #include <cstdint>
 

@@ -31,3 +31,7 @@ void DrawPopups() {
     if (popup.Y <= PopupEndY) popup.Active = 0;
   }
 }
+
+void ResetPopups() {
+  for (PopupSlot& popup : ScorePopup) popup = PopupSlot{};
+}

@@ -25,3 +25,6 @@ void StartPopup(int16_t x, int16_t value);
 // Draws every active pop-up and raises it by 2; one that reaches PopupEndY is
 // freed.
 void DrawPopups();
+
+// No pop-up active, as at program start.
+void ResetPopups();

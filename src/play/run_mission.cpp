@@ -1,7 +1,5 @@
 #include "play/run_mission.h"
 
-#include "game/catalogue.h"
-#include "game/program.h"
 #include "gfx/packed.h"
 #include "gfx/palette.h"
 #include "gfx/screen.h"
@@ -9,7 +7,10 @@
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "pc/sound.h"
+#include "play/catalogue.h"
+#include "play/fade.h"
 #include "play/frame.h"
+#include "play/screen_state.h"
 
 uint8_t LastKey;
 Sprite PauseBackup;
@@ -25,7 +26,7 @@ bool IsPauseKey(uint8_t key) { return key == 'P' || key == 'p'; }
 // other than P are swallowed, Escape included.
 void Pause() {
   platform::PlayCue(platform::Cue::Pause);
-  UsePage(1);
+  UsePage(DrawToScreen);
   CaptureSprite(PauseBackup, PauseX, PauseY, 226, 113);
   const uint16_t x = MouseX();
   const uint16_t y = MouseY();
@@ -50,16 +51,13 @@ uint8_t RunMission() {
   SetClip(2, 2, 315, 198);
   MouseRangeX(2, 315);
   MouseRangeY(2, 198);
-  UsePage(2);
+  UsePage(DrawToBackPage);
   DrawSprite(StreetPicture, 0, 0);
   // Only turns the colours black before the street is shown.
   for (int level = 60; level >= 0; level -= 6) FadePalette(static_cast<uint8_t>(level), MissionPalette);
   ShowPage();
   platform::PlayCue(platform::Cue::MissionStart);
-  for (int level = 0; level <= 60; level += 3) {
-    FadePalette(static_cast<uint8_t>(level), MissionPalette);
-    WaitHundredths(5);
-  }
+  Fade(MissionPalette, 0, 60, 3);
   do {
     UpdateFrame();
     WaitHundredths(5);
@@ -68,10 +66,15 @@ uint8_t RunMission() {
       if (IsPauseKey(LastKey)) Pause();
     }
   } while (!(LastKey == Escape || TimeLeft <= 0 || TargetsLeft == 0));
-  uint8_t result = 1;
+  uint8_t result = MissionLost;
   if (TargetsLeft == 0) {
-    result = 2;
+    result = MissionWon;
     SkipBriefing = 0;
   }
   return result;
+}
+
+void ResetRunMission() {
+  LastKey = 0;
+  PauseBackup = Sprite{};
 }

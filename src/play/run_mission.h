@@ -8,6 +8,10 @@
 extern uint8_t LastKey;      // the last key read in play or in the password entry
 extern Sprite PauseBackup;   // the screen under the pause sign, while paused
 
-// 1: lost (clock out) or abandoned (Escape); 2: won. A frame that meets the
-// quota is a win whatever else happened in it.
+// RunMission's outcomes.
+inline constexpr uint8_t MissionLost = 1;  // the clock ran out, or Escape abandoned it
+inline constexpr uint8_t MissionWon = 2;   // a frame that meets the quota wins whatever else happened in it
 uint8_t RunMission();
+
+// No key taken and no pause backup, as at program start.
+void ResetRunMission();

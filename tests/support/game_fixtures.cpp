@@ -4,7 +4,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "game/catalogue.h"
 #include "game/mission_state.h"
 #include "game/program.h"
 #include "gfx/font.h"
@@ -13,6 +12,7 @@
 #include "input/mouse.h"
 #include "pc/dac.h"
 #include "pc/video.h"
+#include "play/catalogue.h"
 #include "play/frame.h"
 
 namespace fixture {

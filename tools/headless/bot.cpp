@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "crowd_sight.h"
-#include "game/program.h"
 #include "host/headless/headless.h"
 #include "pc/mouse.h"
 #include "pc/pc_keys.h"
 #include "play/crowd.h"
 #include "play/frame.h"
+#include "play/screen_state.h"
 
 namespace runner {
 

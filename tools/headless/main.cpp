@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "bot.h"
-#include "game/editions.h"
 #include "game/program.h"
 #include "gif_clip.h"
 #include "host/common/data_search.h"
@@ -19,6 +18,7 @@
 #include "pc/language.h"
 #include "pc/process.h"
 #include "pc/record.h"
+#include "play/editions.h"
 #include "script.h"
 #include "snap.h"
 #include "trace.h"

@@ -2,11 +2,12 @@
 // page shown at 4:3 as on a PC monitor (each pixel 1.2 times as tall as wide),
 // as large as fits, centred with black bars.
 #pragma once
+#include "pc/video.h"
 
 namespace platform {
 
-inline constexpr int PageWidth = 320;
-inline constexpr int PageHeight = 200;
+inline constexpr int PageWidth = ScreenWidth;
+inline constexpr int PageHeight = ScreenHeight;
 
 struct Rect {
   int x = 0, y = 0, w = 0, h = 0;

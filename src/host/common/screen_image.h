@@ -4,9 +4,11 @@
 #pragma once
 #include <cstdint>
 
+#include "pc/video.h"
+
 namespace platform {
 
-inline constexpr int ScreenImageBytes = 320 * 200 * 3;
+inline constexpr int ScreenImageBytes = ScreenBytes * 3;
 
 // Writes 320 x 200 pixels of red, green, blue, top row first.
 void ScreenToRgb(uint8_t* rgb);
