@@ -40,57 +40,64 @@ bool SameQuestion(Kind a, Kind b) {
   return a == b || (key(a) && key(b));
 }
 
-// Shared by both directions.
-uint32_t Seed = 0;
-uint32_t StartTicks = 0;
-uint32_t LastClock = 0;
-int64_t LastMouseX = 0, LastMouseY = 0;
-int64_t LastWakeNs = 0;
+// What both directions keep: the run's seed and first tick, and the last
+// values that the next entries are told against.
+struct Course {
+  uint32_t seed = 0;
+  uint32_t startTicks = 0;
+  uint32_t lastClock = 0;
+  int64_t lastMouseX = 0, lastMouseY = 0;
+  int64_t lastWakeNs = 0;
+} Run;
 
 // ---- writing ----
-std::FILE* Out = nullptr;
-std::string OutName;
-std::vector<uint8_t> Buffer;
-Answer Run;
-uint64_t RunCount = 0;
-int64_t LastFlushNs = 0;
+// The file being written, and the entries not yet in it: the last answer
+// repeated runCount times is one entry once a different answer comes.
+struct Writer {
+  std::FILE* out = nullptr;
+  std::string name;
+  std::vector<uint8_t> buffer;
+  Answer run;
+  uint64_t runCount = 0;
+  int64_t lastFlushNs = 0;
+} W;
 
 void EmitRun() {
-  if (RunCount == 0) return;
-  RecordEntry entry{Run.kind, RunCount};
-  switch (Run.kind) {
+  if (W.runCount == 0) return;
+  RecordEntry entry{W.run.kind, W.runCount};
+  switch (W.run.kind) {
     case Kind::Clock:
     case Kind::Key:
     case Kind::Wake:
-      entry.a = static_cast<uint64_t>(Run.a);
+      entry.a = static_cast<uint64_t>(W.run.a);
       break;
     case Kind::Mouse:
       // Bits 0 and 1 are the only buttons of the driver.
-      entry.a = ZigZag(Run.a - LastMouseX) << 2 | static_cast<uint64_t>(Run.c & 3);
-      entry.b = ZigZag(Run.b - LastMouseY);
-      LastMouseX = Run.a;
-      LastMouseY = Run.b;
+      entry.a = ZigZag(W.run.a - Run.lastMouseX) << 2 | static_cast<uint64_t>(W.run.c & 3);
+      entry.b = ZigZag(W.run.b - Run.lastMouseY);
+      Run.lastMouseX = W.run.a;
+      Run.lastMouseY = W.run.b;
       break;
     case Kind::NoKey:
     case Kind::KeyWaiting:
     case Kind::End:
       break;
   }
-  PutRecordEntry(Buffer, entry);
-  RunCount = 0;
+  PutRecordEntry(W.buffer, entry);
+  W.runCount = 0;
 }
 
 void Flush() {
   EmitRun();
-  if (!Buffer.empty() && std::fwrite(Buffer.data(), 1, Buffer.size(), Out) != Buffer.size()) {
-    std::fprintf(stderr, "%s: cannot write %s: the recording stops here\n", ProgramName().c_str(), OutName.c_str());
-    std::fclose(Out);
-    Out = nullptr;
+  if (!W.buffer.empty() && std::fwrite(W.buffer.data(), 1, W.buffer.size(), W.out) != W.buffer.size()) {
+    std::fprintf(stderr, "%s: cannot write %s: the recording stops here\n", ProgramName().c_str(), W.name.c_str());
+    std::fclose(W.out);
+    W.out = nullptr;
   } else {
-    std::fflush(Out);
+    std::fflush(W.out);
   }
-  Buffer.clear();
-  LastFlushNs = MachineNs();
+  W.buffer.clear();
+  W.lastFlushNs = MachineNs();
 }
 
 // How the run ended, its exit code and the machine's time now.
@@ -100,85 +107,88 @@ void PutEndMark(std::vector<uint8_t>& out, RunEnd how, int code) {
 }
 
 void Put(const Answer& answer) {
-  if (RunCount > 0 && RunCount < MaxRecordRepeat && Run == answer) {
-    ++RunCount;
+  if (W.runCount > 0 && W.runCount < MaxRecordRepeat && W.run == answer) {
+    ++W.runCount;
   } else {
     EmitRun();
-    Run = answer;
-    RunCount = 1;
+    W.run = answer;
+    W.runCount = 1;
   }
-  if (MachineNs() - LastFlushNs >= NsPerSecond) Flush();
+  if (MachineNs() - W.lastFlushNs >= NsPerSecond) Flush();
 }
 
 // ---- reading ----
-bool In = false;
-std::string InName;
-std::vector<uint8_t> Data;
-uint8_t Format = RecordFormatVersion;
-size_t Pos = 0;
-size_t EntryAt = 0;  // offset of the entry being handed out
-Answer Current;
-uint64_t CurrentLeft = 0;
-bool HaveEnding = false;  // the recording closes with an end mark
-RunEnding Ending;
-size_t EndAt = 0;  // the end mark's offset
-
-bool Failed = false;
-ReplayFault Fault;
+// The recording being replayed, and where in it; the fault that ended the
+// last replay stays for ReplayFailed after it has stopped.
+struct Reader {
+  bool on = false;
+  std::string name;
+  std::vector<uint8_t> data;
+  uint8_t format = RecordFormatVersion;
+  size_t pos = 0;
+  size_t entryAt = 0;  // offset of the entry being handed out
+  Answer current;
+  uint64_t currentLeft = 0;
+  bool haveEnding = false;  // the recording closes with an end mark
+  RunEnding ending;
+  size_t endAt = 0;  // the end mark's offset
+  bool failed = false;
+  ReplayFault fault;
+} R;
 
 [[noreturn]] void Damaged(size_t at, const RecordFault& what) {
-  Failed = true;
-  Fault = {InName, at, what};
-  MachineExit(2, ReplayFaultText(Fault));
+  R.failed = true;
+  R.fault = {R.name, at, what};
+  MachineExit(2, ReplayFaultText(R.fault));
 }
 
 void Decode() {
-  EntryAt = Pos;
-  if (Pos >= Data.size()) MachineReplayEnded();
+  R.entryAt = R.pos;
+  if (R.pos >= R.data.size()) MachineReplayEnded();
   RecordEntry entry;
   RecordFault what;
-  if (!TakeRecordEntry(Data, Pos, Format, entry, what)) Damaged(EntryAt, what);
-  Current = Answer{entry.kind};
+  if (!TakeRecordEntry(R.data, R.pos, R.format, entry, what)) Damaged(R.entryAt, what);
+  R.current = Answer{entry.kind};
   switch (entry.kind) {
     case Kind::Clock:
     case Kind::Key:
     case Kind::Wake:
-      Current.a = static_cast<int64_t>(entry.a);
+      R.current.a = static_cast<int64_t>(entry.a);
       break;
     case Kind::Mouse:
-      Current.a = LastMouseX + UnZigZag(entry.a >> 2);
-      Current.b = LastMouseY + UnZigZag(entry.b);
-      Current.c = static_cast<int64_t>(entry.a & 3);
-      if (Current.a < INT16_MIN || Current.a > INT16_MAX || Current.b < INT16_MIN || Current.b > INT16_MAX)
-        Damaged(EntryAt, {"mouse_range"});
-      LastMouseX = Current.a;
-      LastMouseY = Current.b;
+      R.current.a = Run.lastMouseX + UnZigZag(entry.a >> 2);
+      R.current.b = Run.lastMouseY + UnZigZag(entry.b);
+      R.current.c = static_cast<int64_t>(entry.a & 3);
+      if (R.current.a < INT16_MIN || R.current.a > INT16_MAX || R.current.b < INT16_MIN || R.current.b > INT16_MAX)
+        Damaged(R.entryAt, {"mouse_range"});
+      Run.lastMouseX = R.current.a;
+      Run.lastMouseY = R.current.b;
       break;
     case Kind::NoKey:
     case Kind::KeyWaiting:
       break;
     case Kind::End:
-      if (Pos != Data.size()) Damaged(Pos, {"bytes_after"});
+      if (R.pos != R.data.size()) Damaged(R.pos, {"bytes_after"});
       break;
   }
-  CurrentLeft = entry.count;
+  R.currentLeft = entry.count;
 }
 
 const Answer& Peek() {
-  if (CurrentLeft == 0) Decode();
-  return Current;
+  if (R.currentLeft == 0) Decode();
+  return R.current;
 }
 
 Answer Next(Kind want) {
   const Answer answer = Peek();
   if (answer.kind == Kind::End) {
     // The run ended while the program waited for this answer.
-    MachineWaitUntil(Ending.ns);
+    MachineWaitUntil(R.ending.ns);
     MachineReplayEnded();
   }
   if (!SameQuestion(answer.kind, want))
-    Damaged(EntryAt, {"wrong_answer", {RecordKindKey(want), RecordKindKey(answer.kind)}});
-  --CurrentLeft;
+    Damaged(R.entryAt, {"wrong_answer", {RecordKindKey(want), RecordKindKey(answer.kind)}});
+  --R.currentLeft;
   return answer;
 }
 
@@ -186,19 +196,19 @@ Answer Next(Kind want) {
 // which and where. Damage on the way is left for the replay to meet where it
 // lies.
 bool FindEnding(RunEnding& ending, size_t& at) {
-  const size_t start = Pos;
+  const size_t start = R.pos;
   RecordEntry entry;
   RecordFault what;
   bool found = false;
-  while (Pos < Data.size()) {
-    at = Pos;
-    if (!TakeRecordEntry(Data, Pos, Format, entry, what)) break;
+  while (R.pos < R.data.size()) {
+    at = R.pos;
+    if (!TakeRecordEntry(R.data, R.pos, R.format, entry, what)) break;
     if (entry.kind != Kind::End) continue;
-    found = Pos == Data.size();
+    found = R.pos == R.data.size();
     ending = {static_cast<RunEnd>(entry.a), static_cast<int>(entry.b), static_cast<int64_t>(entry.c)};
     break;
   }
-  Pos = start;
+  R.pos = start;
   return found;
 }
 
@@ -206,37 +216,37 @@ bool FindEnding(RunEnding& ending, size_t& at) {
 // did, whatever the program does until then. Not before: answers may be
 // given at that very moment.
 void AfterAnswer() {
-  if (HaveEnding && CurrentLeft == 0 && Pos == EndAt) MachineReplayEndsAt(Ending.ns);
+  if (R.haveEnding && R.currentLeft == 0 && R.pos == R.endAt) MachineReplayEndsAt(R.ending.ns);
 }
 
 }  // namespace
 
 bool RecordStart(const std::string& path, std::string& error) {
   RecordStop();
-  Out = std::fopen(path.c_str(), "wb");
-  if (Out == nullptr) {
+  W.out = std::fopen(path.c_str(), "wb");
+  if (W.out == nullptr) {
     error = path + ": cannot be created: " + std::strerror(errno);
     return false;
   }
   // Whole entries reach the file in one write each flush.
-  std::setvbuf(Out, nullptr, _IONBF, 0);
-  OutName = path;
-  Seed = MachineRandomSeed();
-  StartTicks = LastClock = MachineTicks();
-  LastMouseX = LastMouseY = LastWakeNs = 0;
-  Buffer.clear();
+  std::setvbuf(W.out, nullptr, _IONBF, 0);
+  W.name = path;
+  Run.seed = MachineRandomSeed();
+  Run.startTicks = Run.lastClock = MachineTicks();
+  Run.lastMouseX = Run.lastMouseY = Run.lastWakeNs = 0;
+  W.buffer.clear();
   // The language follows the game's version after a space; readers that know
   // no languages skip it with the version.
   std::string version = PG_VERSION;
   if (!Language().empty()) version += " " + Language();
-  PutRecordHeader(Buffer, {RecordFormatVersion, version, Seed, StartTicks});
-  RunCount = 0;
+  PutRecordHeader(W.buffer, {RecordFormatVersion, version, Run.seed, Run.startTicks});
+  W.runCount = 0;
   Flush();
-  return Out != nullptr;
+  return W.out != nullptr;
 }
 
 bool ReplayStart(const std::string& path, std::string& error) {
-  Failed = false;
+  R.failed = false;
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     error = path + ": cannot be read";
@@ -257,53 +267,53 @@ bool ReplayStart(const std::string& path, std::string& error) {
 
 bool ReplayStartBytes(const std::string& name, std::vector<uint8_t> bytes, std::string& error) {
   RecordStop();
-  Failed = false;
+  R.failed = false;
   auto fail = [&](size_t at, const RecordFault& what) {
-    Failed = true;
-    Fault = {name, at, what};
-    error = ReplayFaultText(Fault);
-    Data.clear();
+    R.failed = true;
+    R.fault = {name, at, what};
+    error = ReplayFaultText(R.fault);
+    R.data.clear();
     return false;
   };
-  Data = std::move(bytes);
+  R.data = std::move(bytes);
   RecordHeader header;
   size_t at = 0;
   RecordFault what;
-  if (!TakeRecordHeader(Data, Pos, header, at, what)) return fail(at, what);
+  if (!TakeRecordHeader(R.data, R.pos, header, at, what)) return fail(at, what);
   // A recording without a language is of the game as specified.
   const size_t space = header.version.find(' ');
   SetLanguage(space == std::string::npos ? std::string() : header.version.substr(space + 1));
-  Seed = header.seed;
-  StartTicks = LastClock = header.startTicks;
-  LastMouseX = LastMouseY = LastWakeNs = 0;
-  InName = name;
-  Format = header.format;
-  CurrentLeft = 0;
-  EntryAt = Pos;
-  In = true;
-  HaveEnding = FindEnding(Ending, EndAt);
+  Run.seed = header.seed;
+  Run.startTicks = Run.lastClock = header.startTicks;
+  Run.lastMouseX = Run.lastMouseY = Run.lastWakeNs = 0;
+  R.name = name;
+  R.format = header.format;
+  R.currentLeft = 0;
+  R.entryAt = R.pos;
+  R.on = true;
+  R.haveEnding = FindEnding(R.ending, R.endAt);
   AfterAnswer();
   return true;
 }
 
 void RecordStop() {
-  if (Out != nullptr) {
+  if (W.out != nullptr) {
     Flush();
-    if (Out != nullptr) std::fclose(Out);
-    Out = nullptr;
+    if (W.out != nullptr) std::fclose(W.out);
+    W.out = nullptr;
   }
-  Buffer.clear();
-  RunCount = 0;
-  In = false;
-  Data.clear();
-  CurrentLeft = 0;
-  HaveEnding = false;
+  W.buffer.clear();
+  W.runCount = 0;
+  R.on = false;
+  R.data.clear();
+  R.currentLeft = 0;
+  R.haveEnding = false;
 }
 
 void RecordEnd(RunEnd how, int code) {
   if (!Recording()) return;
   EmitRun();
-  PutEndMark(Buffer, how, code);
+  PutEndMark(W.buffer, how, code);
   RecordStop();
 }
 
@@ -313,9 +323,9 @@ bool RecordSoFar(std::vector<uint8_t>& bytes, std::string& error) {
     return false;
   }
   Flush();
-  std::ifstream file(OutName, std::ios::binary);
-  if (Out == nullptr || !file) {
-    error = OutName + ": cannot be read back";
+  std::ifstream file(W.name, std::ios::binary);
+  if (W.out == nullptr || !file) {
+    error = W.name + ": cannot be read back";
     return false;
   }
   bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -324,8 +334,8 @@ bool RecordSoFar(std::vector<uint8_t>& bytes, std::string& error) {
 }
 
 bool ReplayEnding(RunEnding& ending) {
-  if (HaveEnding) ending = Ending;
-  return HaveEnding;
+  if (R.haveEnding) ending = R.ending;
+  return R.haveEnding;
 }
 
 std::string RunEndText(const RunEnding& ending) {
@@ -342,35 +352,35 @@ std::string RunEndText(const RunEnding& ending) {
 }
 
 bool ReplayFailed(ReplayFault& fault) {
-  if (Failed) fault = Fault;
-  return Failed;
+  if (R.failed) fault = R.fault;
+  return R.failed;
 }
 
 std::string ReplayFaultText(const ReplayFault& fault) {
   return fault.name + ": byte " + std::to_string(fault.at) + ": " + RecordFaultText(fault.what);
 }
 
-bool Recording() { return Out != nullptr; }
-bool Replaying() { return In; }
-uint32_t RecordedSeed() { return Seed; }
+bool Recording() { return W.out != nullptr; }
+bool Replaying() { return R.on; }
+uint32_t RecordedSeed() { return Run.seed; }
 
 uint32_t RecordClock(uint32_t ticks) {
   if (Recording()) {
-    Put({Kind::Clock, static_cast<int64_t>(ticks - LastClock)});
-    LastClock = ticks;
+    Put({Kind::Clock, static_cast<int64_t>(ticks - Run.lastClock)});
+    Run.lastClock = ticks;
   }
   return ticks;
 }
 
 uint32_t ReplayClock() {
   const Answer answer = Next(Kind::Clock);
-  uint64_t ticks = uint64_t{LastClock} + static_cast<uint64_t>(answer.a);
-  if (ticks > UINT32_MAX) Damaged(EntryAt, {"clock_past"});
-  LastClock = static_cast<uint32_t>(ticks);
+  uint64_t ticks = uint64_t{Run.lastClock} + static_cast<uint64_t>(answer.a);
+  if (ticks > UINT32_MAX) Damaged(R.entryAt, {"clock_past"});
+  Run.lastClock = static_cast<uint32_t>(ticks);
   // Tick k of the run begins at the same moment on every machine.
-  MachineWaitUntil(static_cast<int64_t>(TickStart(LastClock - StartTicks, NsPerSecond)));
+  MachineWaitUntil(static_cast<int64_t>(TickStart(Run.lastClock - Run.startTicks, NsPerSecond)));
   AfterAnswer();
-  return LastClock;
+  return Run.lastClock;
 }
 
 void RecordMouseStatus(const MouseRegisters& regs) {
@@ -411,21 +421,21 @@ uint16_t ReplayKey() {
 void IdleForInput(IdleReason reason) {
   if (Replaying()) {
     const Answer answer = Next(Kind::Wake);
-    if (static_cast<uint64_t>(LastWakeNs) + static_cast<uint64_t>(answer.a) > MaxWakeNs)
-      Damaged(EntryAt, {"wait_past"});
-    LastWakeNs += answer.a;
-    MachineWaitUntil(LastWakeNs);
+    if (static_cast<uint64_t>(Run.lastWakeNs) + static_cast<uint64_t>(answer.a) > MaxWakeNs)
+      Damaged(R.entryAt, {"wait_past"});
+    Run.lastWakeNs += answer.a;
+    MachineWaitUntil(Run.lastWakeNs);
     AfterAnswer();
     return;
   }
   MachineIdle(reason);
   if (Recording()) {
     int64_t now = MachineNs();
-    Put({Kind::Wake, now - LastWakeNs});
-    LastWakeNs = now;
+    Put({Kind::Wake, now - Run.lastWakeNs});
+    Run.lastWakeNs = now;
   }
 }
 
-void ReplayDamaged(const RecordFault& what) { Damaged(EntryAt, what); }
+void ReplayDamaged(const RecordFault& what) { Damaged(R.entryAt, what); }
 
 }  // namespace platform
