@@ -13,6 +13,7 @@
 #include "pc/machine.h"
 #include "pc/mouse.h"
 #include "pc/poll.h"
+#include "pc/power.h"
 #include "pc/random.h"
 #include "pc/record.h"
 #include "pc/video.h"
@@ -73,7 +74,6 @@ void Add(int64_t ns, std::function<void()> action, bool input) {
 }  // namespace
 
 void Reset(const Config& config) {
-  RecordStop();
   Current = config;
   Now = 0;
   Order = 0;
@@ -83,21 +83,8 @@ void Reset(const Config& config) {
   InputWaitHook = nullptr;
   TimeHook = nullptr;
   Cues.clear();
-  SetVideoMode(ModeText);
-  std::fill_n(ScreenMemory(), ScreenBytes, 0);
-  DacSetWriteIndex(0);
-  for (int i = 0; i < DacEntries * 3; ++i) DacWriteData(0);
-  MouseHostMotion(320, 100);
-  MouseHostButtons(0);
-  MouseDriverReset();
-  KeyBufferReset();
-  HeapReset();
-  for (FileHandle f = 0; OpenFileCount() > 0 && f < 4096; ++f) FileClose(f);
-  FileBadSector("", 0);
+  ResetPc();
   SetDataDirectory(config.dataDir);
-  SetRandSeed(0);
-  ClockReset();
-  ResetPollCount();
 }
 
 int64_t NowNs() { return Now; }
