@@ -26,7 +26,7 @@ namespace platform {
 // Other function numbers are ignored.
 void MouseInterrupt(MouseRegisters& regs);
 
-// ---- fed by the machine (backends), never called by game code ----
+// ---- fed by the host, never called by game code ----
 
 // The pointer as the host sees it, in page pixels; the driver keeps it inside
 // its ranges when it reports it.
@@ -42,7 +42,7 @@ int MouseVisibility();
 // What the last status call (3) reported: what the program saw, which a
 // replay reproduces even where the host pointer was never recorded.
 MouseRegisters MouseLastStatus();
-// Whether a function call moved the position (0 or 4), so a backend can warp
+// Whether a function call moved the position (0 or 4), so a host can warp
 // the host pointer; cleared by the read.
 bool MouseTakeWarp(int& x, int& y);
 // A fresh driver as the machine starts, the host pointer and buttons left

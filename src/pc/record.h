@@ -89,7 +89,7 @@ bool Replaying();
 // The seed of a recorded or replayed run (from the header).
 uint32_t RecordedSeed();
 
-// ---- called by the shared platform code at each read, never by game code ----
+// ---- called by the PC's drivers at each read, never by game code ----
 // RecordX writes the machine's answer (when recording) and returns it;
 // ReplayX gives the recorded answer no earlier than the machine time it was
 // first given. A replay that runs out calls MachineReplayEnded; a damaged one
