@@ -21,7 +21,7 @@ void UseTextFont() {
 }
 
 void DrawCentredLine(int16_t y, uint8_t colour, const String255& text) {
-  DrawText(CentredX(text), y, colour, text, 1);
+  DrawText(CentredX(text), y, colour, text, Clipped);
 }
 
 void ShowBriefing() {
@@ -37,7 +37,7 @@ void ShowBriefing() {
       UsePage(DrawToBackPage);
       ClearPage(0);
       for (int k = 1; k < line; ++k) DrawCentredLine(static_cast<int16_t>(10 * k), BriefingColour, BriefingLines[k]);
-      DrawText(x, static_cast<int16_t>(10 * line), BriefingColour, text, 1);
+      DrawText(x, static_cast<int16_t>(10 * line), BriefingColour, text, Clipped);
       ShowPage();
       x = static_cast<int16_t>(x + 10);
     } while (!(x >= target || MouseButtons() != 0));

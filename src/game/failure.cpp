@@ -35,8 +35,8 @@ void DrawShifted(int16_t dx, int16_t dy) {
 }
 
 void DrawCounters() {
-  DrawText(ClockX, CounterY, CounterColour, NumberText(TimeLeft), 1);
-  DrawText(QuotaX, CounterY, CounterColour, NumberText(TargetsLeft), 1);
+  DrawText(ClockX, CounterY, CounterColour, NumberText(TimeLeft), Clipped);
+  DrawText(QuotaX, CounterY, CounterColour, NumberText(TargetsLeft), Clipped);
 }
 
 void DrawLetters() {

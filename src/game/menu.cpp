@@ -48,7 +48,7 @@ void FadeOutMenu() { Fade(MenuPalette, 60, 0, -3); }
 void DrawPasswordPanel() {
   DrawPasswordBox();
   DrawPackedClipped(MenuHighlight, PasswordButton.HighlightX, PasswordButton.HighlightY);
-  DrawText(204, 90, PromptColour, ChosenEdition().Prompt, 1);
+  DrawText(204, 90, PromptColour, ChosenEdition().Prompt, Clipped);
 }
 
 // Blocks until Enter; the mission of a matching password becomes the next state.
@@ -67,7 +67,7 @@ void PasswordEntry() {
     if (key == Backspace) TypedPassword.DropLast();
     UsePage(DrawToBackPage);
     DrawPasswordPanel();
-    DrawText(197, 103, PromptColour, TypedPassword, 1);
+    DrawText(197, 103, PromptColour, TypedPassword, Clipped);
     ShowPage();
   } while (key != Enter);
   ScreenState = FindPassword(TypedPassword);

@@ -47,14 +47,14 @@ int Clamp10(uint8_t v) { return v > 10 ? 10 : v; }
 
 void DrawGlyph(int16_t x, int16_t y, uint8_t colour, uint8_t code, uint8_t clipped) {
   const Glyph* g = GlyphOf(code);
-  if (g == nullptr || (clipped != 0 && clipped != 1)) return;
+  if (g == nullptr || (clipped != Unclipped && clipped != Clipped)) return;
   const int width = Clamp10(g->Width), height = Clamp10(g->Height);
   for (int r = 1; r <= height; ++r) {
     for (int k = 1; k <= width; ++k) {
       if (g->Pixels[10 * (r - 1) + (k - 1)] == 0) continue;
       // 16-bit sums, as the coordinates are 16-bit.
       const int16_t px = static_cast<int16_t>(x + k), py = static_cast<int16_t>(y + r);
-      if (clipped == 1)
+      if (clipped == Clipped)
         PutPixelClipped(static_cast<uint16_t>(px), static_cast<uint16_t>(py), colour);
       else
         PutPixel(px, py, colour);

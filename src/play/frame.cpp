@@ -127,7 +127,7 @@ void TickClock() {
   AddTime(-1);
   // The last five seconds or so, one tick each.
   if (TimeLeft > 0 && TimeLeft <= 100 && TimeLeft % 20 == 0) platform::PlayCue(platform::Cue::Tick);
-  DrawText(ClockX, CounterY, CounterColour, NumberText(TimeLeft), 1);
+  DrawText(ClockX, CounterY, CounterColour, NumberText(TimeLeft), Clipped);
 }
 
 void UpdateFrame() {
@@ -138,7 +138,7 @@ void UpdateFrame() {
   PrevButtons = static_cast<uint8_t>(MouseButtons());
   CrowdStep();
   TickClock();
-  DrawText(QuotaX, CounterY, CounterColour, NumberText(TargetsLeft), 1);
+  DrawText(QuotaX, CounterY, CounterColour, NumberText(TargetsLeft), Clipped);
   BurstStep();
   DrawPopups();
   DrawPackedClipped(Crosshair, static_cast<int16_t>(MouseX() - 15), static_cast<int16_t>(MouseY() - 15));

@@ -26,7 +26,7 @@ void DrawPopups() {
   for (int slot = 1; slot <= PopupSlots; ++slot) {
     PopupSlot& popup = ScorePopup[slot];
     if (popup.Active == 0) continue;
-    DrawText(popup.X, popup.Y, PopupColour, popup.Text, 1);
+    DrawText(popup.X, popup.Y, PopupColour, popup.Text, Clipped);
     popup.Y = static_cast<int16_t>(popup.Y - 2);
     if (popup.Y <= PopupEndY) popup.Active = 0;
   }
