@@ -73,43 +73,35 @@ RecordFault Fault(std::string key, std::vector<std::string> values = {}) { retur
 
 }  // namespace
 
-const char* RecordKindName(RecordKind kind) {
+namespace {
+// Each kind's key among the words around the game, and its English name.
+struct KindWords {
+  const char* key;
+  const char* name;
+};
+KindWords WordsOf(RecordKind kind) {
   switch (kind) {
     case RecordKind::Clock:
-      return "a clock read";
+      return {"kind_clock", "a clock read"};
     case RecordKind::Mouse:
-      return "a mouse status";
+      return {"kind_mouse", "a mouse status"};
     case RecordKind::NoKey:
     case RecordKind::KeyWaiting:
-      return "a look at the keyboard";
+      return {"kind_keyboard", "a look at the keyboard"};
     case RecordKind::Key:
-      return "a key taken";
+      return {"kind_key", "a key taken"};
     case RecordKind::Wake:
-      return "a wait for input";
+      return {"kind_wait", "a wait for input"};
     case RecordKind::End:
-      return "the end of the run";
+      return {"kind_end", "the end of the run"};
   }
-  return "?";
+  return {"?", "?"};
 }
+}  // namespace
 
-const char* RecordKindKey(RecordKind kind) {
-  switch (kind) {
-    case RecordKind::Clock:
-      return "kind_clock";
-    case RecordKind::Mouse:
-      return "kind_mouse";
-    case RecordKind::NoKey:
-    case RecordKind::KeyWaiting:
-      return "kind_keyboard";
-    case RecordKind::Key:
-      return "kind_key";
-    case RecordKind::Wake:
-      return "kind_wait";
-    case RecordKind::End:
-      return "kind_end";
-  }
-  return "?";
-}
+const char* RecordKindName(RecordKind kind) { return WordsOf(kind).name; }
+
+const char* RecordKindKey(RecordKind kind) { return WordsOf(kind).key; }
 
 std::string RecordFaultText(const RecordFault& fault) {
   std::string_view from = fault.key;
