@@ -1327,7 +1327,10 @@ function everySizeFits(lang) {
         assert(l.side.top >= l.screen.bottom - 0.5, `${at}: the controls are not under the picture`);
       } else {
         assert(l.side.left >= l.screen.right - 0.5, `${at}: the controls are not beside the picture`);
-        assert(l.side.width <= 260, `${at}: the controls take ${l.side.width} px of the width`);
+        // The picture as tall as the screen, or the controls no wider than a
+        // phone's column: it could be no larger.
+        assert(Math.abs(l.screen.height - height) <= 1 || l.side.width <= 260,
+               `${at}: the picture is ${l.screen.height} high beside controls ${l.side.width} px wide`);
       }
       await t.tapOn('#letters');
       const pad = await until(async () => {
