@@ -4,7 +4,6 @@
 // SITE_DIR/icons: icon-192.png, icon-512.png and the maskable maskable-512.png.
 // The PNG files are written here, so that the WebAssembly build, which has
 // no image library, paints the same icons under Node.
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -51,21 +50,16 @@ std::vector<uint8_t> Deflate(const std::vector<uint8_t>& data) {
 }
 #endif
 
-// CRC-32 of PNG chunks (reflected, polynomial EDB88320h).
-uint32_t Crc32(const uint8_t* bytes, size_t count, uint32_t crc = 0) {
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t n = 0; n < 256; ++n) {
-      uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  crc = ~crc;
-  for (size_t i = 0; i < count; ++i) crc = table[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
-  return ~crc;
+// zlib's CRC-32 of a PNG chunk (Node's zlib under Node).
+#ifdef __EMSCRIPTEN__
+EM_JS(uint32_t, Crc32, (const uint8_t* bytes, size_t count), {
+  return require('zlib').crc32(HEAPU8.subarray(bytes, bytes + count)) >>> 0;
+});
+#else
+uint32_t Crc32(const uint8_t* bytes, size_t count) {
+  return static_cast<uint32_t>(crc32(0, bytes, static_cast<uInt>(count)));
 }
+#endif
 
 void PutBig32(std::vector<uint8_t>& out, uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
