@@ -11,7 +11,6 @@
 #include "host/common/realtime_machine.h"
 #include "host/sdl/gamepad.h"
 #include "host/sdl/mix.h"
-#include "host/sdl/pointer.h"
 #include "pc/file.h"
 #include "pc/machine.h"
 #include "pc/sound.h"
@@ -75,7 +74,7 @@ namespace platform {
 // The cues also tell the controls where the game is, and a hit rumbles the pad.
 void MachinePlayCue(Cue cue) {
   using namespace sdl;
-  PointerCue(cue);
+  realtime::Hands().NoteCue(cue);
   if (cue == Cue::HitSaboteur || cue == Cue::HitRaider || cue == Cue::HitInnocent || cue == Cue::HitStaff)
     GamepadRumble();
   Mix_Chunk* sound = Sounds[static_cast<int>(cue)];
