@@ -274,6 +274,15 @@ void MachineReplayEnded() {
 
 uint32_t MachineRandomSeed() { return TimeOfDayTicks(); }
 
+// The cue goes to the mixer at once, from the game's own thread. The cues
+// also tell the controls where the game is, and a hit rumbles the pad.
+void MachinePlayCue(Cue cue) {
+  realtime::Hands().NoteCue(cue);
+  if (cue == Cue::HitSaboteur || cue == Cue::HitRaider || cue == Cue::HitInnocent || cue == Cue::HitStaff)
+    GamepadRumble();
+  AudioPlay(cue, static_cast<int64_t>(realtime::Elapsed() * 1000 / realtime::Frequency()));
+}
+
 namespace {
 int DamagedCode = 0;  // the status of a replay that could not go on
 
