@@ -95,28 +95,46 @@ SDL_Renderer* CreateRenderer() {
 
 // The size of the X window itself. Without a window manager a fullscreen
 // request is never carried out, yet SDL takes the window for the screen's
-// size from then on: only the server knows better. Xlib is looked up at run
-// time, as SDL itself does, so the game needs it only on X.
-bool RealX11Size(Size& size) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(Window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+// size from then on: only the server knows better. It is asked once, when
+// the window opens, and then told by the server's own events: every change of
+// the window's size comes as a ConfigureNotify, which SDL hands over as a
+// system event (WatchServer) before the window event it makes of it. Xlib is
+// looked up at run time, as SDL itself does, so the game needs it only on X.
+::Window XWindow = 0;  // 0: not on X
+
+bool RealX11Size(const SDL_SysWMinfo& info, Size& size) {
   using GetGeometry = int (*)(Display*, ::Window, ::Window*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*);
-  static void* xlib = SDL_LoadObject("libX11.so.6");
-  static auto getGeometry =
-      xlib ? reinterpret_cast<GetGeometry>(SDL_LoadFunction(xlib, "XGetGeometry")) : nullptr;
-  if (getGeometry == nullptr) return false;
+  void* xlib = SDL_LoadObject("libX11.so.6");
+  auto getGeometry = xlib ? reinterpret_cast<GetGeometry>(SDL_LoadFunction(xlib, "XGetGeometry")) : nullptr;
   ::Window root = 0;
   int x = 0, y = 0;
   unsigned w = 0, h = 0, border = 0, depth = 0;
-  if (getGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &w, &h, &border, &depth) == 0)
-    return false;
+  const bool asked = getGeometry != nullptr &&
+                     getGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &w, &h, &border, &depth) != 0;
+  if (xlib != nullptr) SDL_UnloadObject(xlib);
+  if (!asked) return false;
   size = {static_cast<int>(w), static_cast<int>(h)};
   return true;
 }
 
-void AskRealSize() {
-  if (!RealX11Size(Real)) Real = {};
+// Takes the server's events as SDL pumps them, keeps the window's size from
+// them, and queues none of them.
+int WatchServer(void*, SDL_Event* event) {
+  if (event->type != SDL_SYSWMEVENT) return 1;
+  const SDL_SysWMmsg* msg = event->syswm.msg;
+  if (msg != nullptr && msg->subsystem == SDL_SYSWM_X11 && msg->msg.x11.event.type == ConfigureNotify &&
+      msg->msg.x11.event.xconfigure.window == XWindow)
+    Real = {msg->msg.x11.event.xconfigure.width, msg->msg.x11.event.xconfigure.height};
+  return 0;
+}
+
+void WatchRealSize() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(Window, &info) || info.subsystem != SDL_SYSWM_X11 || !RealX11Size(info, Real)) return;
+  XWindow = info.info.x11.window;
+  SDL_SetEventFilter(WatchServer, nullptr);
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
 // The part of a w x h area that the window really has: the same but where SDL
@@ -158,6 +176,7 @@ bool MonitorOpen(const char* title, const WindowSettings& remembered) {
                                 (remembered.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (Window == nullptr) return false;
   SDL_SetWindowMinimumSize(Window, PageWidth, PageHeight * 6 / 5);
+  WatchRealSize();
   Renderer = CreateRenderer();
   if (Renderer == nullptr) return false;
   SDL_RendererInfo info;
@@ -176,7 +195,6 @@ bool MonitorOpen(const char* title, const WindowSettings& remembered) {
 SDL_Window* MonitorWindow() { return Window; }
 
 void MonitorShow(const uint8_t* page, const uint8_t* registers) {
-  AskRealSize();
   FillPage(page, registers);
   SDL_SetRenderTarget(Renderer, nullptr);
   SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
@@ -190,8 +208,6 @@ Rect MonitorPictureInWindow() {
   SDL_GetWindowSize(Window, &w, &h);
   return PictureIn(w, h);
 }
-
-void MonitorResized() { AskRealSize(); }
 
 namespace {
 bool Fullscreen() {

@@ -111,7 +111,6 @@ bool Handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-          MonitorResized();
           ShownPictureLost();
           PointerPictureMoved();
           return true;
