@@ -15,26 +15,19 @@ namespace platform::sdl {
 namespace {
 SDL_Window* Window = nullptr;
 SDL_Renderer* Renderer = nullptr;
-SDL_Texture* PageTexture = nullptr;  // the page at 320x200
-SDL_Texture* Scaled = nullptr;       // the page at whole multiples, drawn sharp
+// The page at whole multiples of its size, drawn sharp: the page is scanned
+// through the colour registers straight into it (ScanPageScaled), and it is
+// scaled smoothly to the picture's size in the window.
+SDL_Texture* Scaled = nullptr;
 Size ScaledFactor;
+// The scan's 0xAARRGGBB words, opaque, are pixels of either format. The
+// window's own is taken where it is one of them: SDL's software renderer
+// scales one format to another only through a temporary surface of the
+// window's size, cleared, scaled into and converted, every page.
+Uint32 ScaledFormat = SDL_PIXELFORMAT_ARGB8888;
 int MaxTextureWidth = 0, MaxTextureHeight = 0;  // 0: no limit
 Size Real;  // the window's own size as the display server last told it; 0: not known
 Size WindowedSize;  // the size to remember while the window is fullscreen
-
-void FillPage(const uint8_t* page, const uint8_t* registers) {
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(PageTexture, nullptr, &pixels, &pitch) != 0) return;
-  if (page == nullptr) {
-    for (int y = 0; y < PageHeight; ++y) std::memset(static_cast<uint8_t*>(pixels) + y * pitch, 0, PageWidth * 4);
-  } else {
-    uint32_t argb[256];
-    RegistersToArgb(registers, argb);
-    ScanPage(page, argb, static_cast<uint32_t*>(pixels), pitch / 4);
-  }
-  SDL_UnlockTexture(PageTexture);
-}
 
 // The pre-scaled page for a picture of this size, made anew when the factor changes.
 bool PrepareScaled(const Rect& picture) {
@@ -43,23 +36,49 @@ bool PrepareScaled(const Rect& picture) {
   if (MaxTextureHeight > 0) k.h = std::max(1, std::min(k.h, MaxTextureHeight / PageHeight));
   if (Scaled == nullptr || k.w != ScaledFactor.w || k.h != ScaledFactor.h) {
     if (Scaled != nullptr) SDL_DestroyTexture(Scaled);
-    Scaled = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, PageWidth * k.w,
-                               PageHeight * k.h);
+    Scaled = SDL_CreateTexture(Renderer, ScaledFormat, SDL_TEXTUREACCESS_STREAMING, PageWidth * k.w, PageHeight * k.h);
     if (Scaled == nullptr) return false;
     SDL_SetTextureScaleMode(Scaled, SDL_ScaleModeLinear);
+    // Every pixel is opaque: a plain copy, never a blend.
+    SDL_SetTextureBlendMode(Scaled, SDL_BLENDMODE_NONE);
     ScaledFactor = k;
   }
   return true;
 }
 
-// Draws the picture into rect `picture` of `target` (null: the window).
+// The page, or black for none.
+bool FillScaled(const uint8_t* page, const uint8_t* registers) {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(Scaled, nullptr, &pixels, &pitch) != 0) return false;
+  if (page == nullptr) {
+    std::memset(pixels, 0, static_cast<size_t>(pitch) * PageHeight * ScaledFactor.h);
+  } else {
+    uint32_t argb[256];
+    RegistersToArgb(registers, argb);
+    ScanPageScaled(page, argb, static_cast<uint32_t*>(pixels), pitch / 4, ScaledFactor.w, ScaledFactor.h);
+  }
+  SDL_UnlockTexture(Scaled);
+  return true;
+}
+
+// Draws the picture as last filled into rect `picture` of `target` (null: the window).
 void DrawPicture(SDL_Texture* target, const Rect& picture) {
-  if (!PrepareScaled(picture)) return;
-  SDL_SetRenderTarget(Renderer, Scaled);
-  SDL_RenderCopy(Renderer, PageTexture, nullptr, nullptr);
   SDL_SetRenderTarget(Renderer, target);
   SDL_Rect dst{picture.x, picture.y, picture.w, picture.h};
   SDL_RenderCopy(Renderer, Scaled, nullptr, &dst);
+}
+
+// Black around the picture, on an output of w x h; the picture covers the rest.
+void DrawBars(const Rect& picture, int w, int h) {
+  const int right = picture.x + picture.w, bottom = picture.y + picture.h;
+  const SDL_Rect bars[] = {{0, 0, w, picture.y},
+                           {0, bottom, w, h - bottom},
+                           {0, picture.y, picture.x, picture.h},
+                           {right, picture.y, w - right, picture.h}};
+  SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
+  for (const SDL_Rect& bar : bars)
+    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(Renderer, &bar);
 }
 
 // OpenGL done on the CPU (Mesa's llvmpipe, softpipe, swrast, as under Xvfb or
@@ -176,6 +195,7 @@ bool MonitorOpen(const char* title, const WindowSettings& remembered) {
                                 (remembered.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (Window == nullptr) return false;
   SDL_SetWindowMinimumSize(Window, PageWidth, PageHeight * 6 / 5);
+  if (SDL_GetWindowPixelFormat(Window) == SDL_PIXELFORMAT_RGB888) ScaledFormat = SDL_PIXELFORMAT_RGB888;
   WatchRealSize();
   Renderer = CreateRenderer();
   if (Renderer == nullptr) return false;
@@ -184,10 +204,6 @@ bool MonitorOpen(const char* title, const WindowSettings& remembered) {
     MaxTextureWidth = info.max_texture_width;
     MaxTextureHeight = info.max_texture_height;
   }
-  PageTexture =
-      SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, PageWidth, PageHeight);
-  if (PageTexture == nullptr) return false;
-  SDL_SetTextureScaleMode(PageTexture, SDL_ScaleModeNearest);
   MonitorShow(nullptr, nullptr);
   return true;
 }
@@ -195,11 +211,19 @@ bool MonitorOpen(const char* title, const WindowSettings& remembered) {
 SDL_Window* MonitorWindow() { return Window; }
 
 void MonitorShow(const uint8_t* page, const uint8_t* registers) {
-  FillPage(page, registers);
   SDL_SetRenderTarget(Renderer, nullptr);
-  SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
-  SDL_RenderClear(Renderer);
-  if (page != nullptr) DrawPicture(nullptr, PictureOnWindow());
+  const Rect picture = PictureOnWindow();
+  // The picture last shown stays in the texture for a screenshot.
+  const bool filled = PrepareScaled(picture) && FillScaled(page, registers);
+  if (page != nullptr && filled) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(Renderer, &w, &h);
+    DrawBars(picture, w, h);
+    DrawPicture(nullptr, picture);
+  } else {
+    SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
+    SDL_RenderClear(Renderer);
+  }
   SDL_RenderPresent(Renderer);
 }
 
@@ -233,7 +257,7 @@ WindowSettings MonitorSettings() {
 
 bool MonitorSavePicture(const char* path) {
   Rect shown = PictureInOutput();
-  if (shown.w <= 0 || shown.h <= 0) {
+  if (shown.w <= 0 || shown.h <= 0 || Scaled == nullptr) {
     SDL_SetError("the window shows no picture");
     return false;
   }
