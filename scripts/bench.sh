@@ -92,12 +92,12 @@ cat "$results"/*.csv | awk -F, -v cpu="$cpu" -v heard="$heard" '
     row("present a page (SDL_BlitSurface)", f(o), f(s), sprintf("%.2fx", s / o), ">= 2x", s / o >= 2 ? "yes" : "no")
     row("present a page (memcpy of 256000 bytes)", f(o), f(m), sprintf("%.2fx slower", o / m), "<= 1.5x slower",
         o / m <= 1.5 ? "yes" : "no")
-    # Each copy on the window's road, for a 960 x 720 picture.
+    # Each copy on the road of the window, for a 960 x 720 picture.
     r = t["present/road/scan_prescaled"]; n = t["present/road/sdl_nearest_prescale"]
     row("window road: the page scanned pre-scaled 3 x 4 (SDL_SoftStretch of a 320 x 200 texture)", f(r), f(n),
         sprintf("%.2fx", n / r), "", "")
     l = t["present/road/sdl_linear_to_window"]; x = t["present/road/sdl_linear_other_format"]
-    row("window road: SDL's smooth scale to 960 x 720 in the window's format (in another)", f(l), f(x),
+    row("window road: the smooth scale by SDL to 960 x 720, in the format of the window (in another)", f(l), f(x),
         sprintf("%.2fx", x / l), "", "")
     u = t["frame/update"]; p = t["frame/page_copies"]
     row("mission frame: UpdateFrame, 15 people, burst, 5 pop-ups, ShowPage", f(u), "", "", "", "")
