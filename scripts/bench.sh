@@ -2,7 +2,8 @@
 # Builds the benchmarks in the release build and runs them all, then prints
 # one table of figures and ratios against the goals: transparent sprites
 # against SDL2's run-length blit, picture decoding against SDL2_image,
-# presenting a page against SDL_BlitSurface and a plain copy, a whole mission
+# presenting a page against SDL_BlitSurface and a plain copy, each copy on the
+# window's road to the screen (bench/present_bench.cpp), a whole mission
 # frame, start-up, and (where xvfb-run and xdotool are installed) the CPU use
 # of the game's window, and how soon a shot is heard in it (20 clicks on the
 # sky in mission 1, on SDL's disk audio driver: bench/click_to_sound.py).
@@ -88,9 +89,16 @@ cat "$results"/*.csv | awk -F, -v cpu="$cpu" -v heard="$heard" '
           f(s), sprintf("%.2fx (net %.2fx)", s / o, s / (o - fixed)), ">= 5x net", s / (o - fixed) >= 5 ? "yes" : "no")
     }
     o = t["present/ours"]; s = t["present/sdl"]; m = t["present/memcpy"]
-    row("present a page (SDL_BlitSurface)", f(o), f(s), sprintf("%.2fx", s / o), ">= 1x", s / o >= 1 ? "yes" : "no")
+    row("present a page (SDL_BlitSurface)", f(o), f(s), sprintf("%.2fx", s / o), ">= 2x", s / o >= 2 ? "yes" : "no")
     row("present a page (memcpy of 256000 bytes)", f(o), f(m), sprintf("%.2fx slower", o / m), "<= 1.5x slower",
         o / m <= 1.5 ? "yes" : "no")
+    # Each copy on the road of the window, for a 960 x 720 picture.
+    r = t["present/road/scan_prescaled"]; n = t["present/road/sdl_nearest_prescale"]
+    row("window road: the page scanned pre-scaled 3 x 4 (SDL_SoftStretch of a 320 x 200 texture)", f(r), f(n),
+        sprintf("%.2fx", n / r), "", "")
+    l = t["present/road/sdl_linear_to_window"]; x = t["present/road/sdl_linear_other_format"]
+    row("window road: the smooth scale by SDL to 960 x 720, in the format of the window (in another)", f(l), f(x),
+        sprintf("%.2fx", x / l), "", "")
     u = t["frame/update"]; p = t["frame/page_copies"]
     row("mission frame: UpdateFrame, 15 people, burst, 5 pop-ups, ShowPage", f(u), "", "", "", "")
     row("of which the two full-page copies", f(p), "", sprintf("%.0f%% of the frame", 100 * p / u), "", "")
@@ -100,7 +108,8 @@ cat "$results"/*.csv | awk -F, -v cpu="$cpu" -v heard="$heard" '
     for (i = 1; i <= n; ++i) if (match(lines[i], /: [0-9.]+% of one core/)) {
       what = substr(lines[i], 1, RSTART - 1); v = substr(lines[i], RSTART + 2); sub(/%.*/, "", v)
       span = lines[i]; sub(/.*of one core/, "", span)
-      row("CPU of the window under Xvfb, " what span, v "% of a core", "", "", "< 5%", v + 0 < 5 ? "yes" : "no")
+      goal = what ~ /playing/ ? 3 : 5
+      row("CPU of the window under Xvfb, " what span, v "% of a core", "", "", "< " goal "%", v + 0 < goal ? "yes" : "no")
     }
     # Lines of bench/click_to_sound.py: "<what>: median <m> ms, worst <w> ms over <n> shots".
     n = split(heard, lines, "\n")

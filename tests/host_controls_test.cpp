@@ -162,6 +162,28 @@ TEST(Controls, PadHeldButtonsBecomeTheDriversButtonsAndKeys) {
   EXPECT_EQ(c.Buttons(), 0) << "shut after the next";
 }
 
+// The changes a machine hands to the driver later: every value the buttons
+// took, in order, so that a tap taken in one look at the host is a click.
+TEST(Controls, EveryChangeIsKeptForTheDriverInOrder) {
+  Controls c;
+  EXPECT_TRUE(c.TakeChanges().empty()) << "nothing held, nothing changed";
+  c.Shoot(SourceMouse, true);
+  c.Shoot(SourceMouse, false);
+  EXPECT_EQ(c.TakeChanges(), (std::vector<uint16_t>{1, 0})) << "a tap: its press and its release";
+  EXPECT_TRUE(c.TakeChanges().empty()) << "taken once";
+  c.Shoot(SourceMouse, true);
+  c.Shoot(SourceTouch, true);
+  c.Shoot(SourceMouse, false);
+  EXPECT_EQ(c.TakeChanges(), (std::vector<uint16_t>{1})) << "a second source holding the button changes nothing";
+  c.NoteCue(Cue::MissionStart);
+  c.PadButtons(PadA | PadB);
+  EXPECT_EQ(c.TakeChanges(), (std::vector<uint16_t>{3})) << "a pad's buttons pressed at once are one change";
+  c.SetDoorMode(DoorMode::Toggle);
+  EXPECT_EQ(c.TakeChanges(), (std::vector<uint16_t>{1})) << "the door toggled, and not yet pressed";
+  c.ReleaseAll();
+  EXPECT_EQ(c.TakeChanges(), (std::vector<uint16_t>{0}));
+}
+
 TEST(Controls, SettingsWordsReadBack) {
   for (DoorKey key : {DoorKey::None, DoorKey::Space, DoorKey::Shift, DoorKey::Ctrl, DoorKey::Alt})
     EXPECT_EQ(DoorKeyNamed(DoorKeyName(key)), key) << DoorKeyName(key);

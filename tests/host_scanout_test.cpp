@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "host/common/scanout.h"
@@ -70,6 +71,32 @@ TEST(ScanoutScanPage, EachPixelThroughItsRegisterIntoRowsOfAnyPitch) {
       uint32_t want = x < 320 ? argb[page[y * 320 + x]] : 0xDEADBEEF;  // the row's padding untouched
       ASSERT_EQ(pixels[y * pitch + x], want) << x << "," << y;
     }
+  }
+}
+
+// Each page pixel a sharp block of kx by ky, into rows of any pitch: the
+// window's pre-scaled picture.
+TEST(ScanoutScanPage, ScaledEachPixelABlockOfItsColour) {
+  std::vector<uint8_t> page(320 * 200);
+  for (size_t i = 0; i < page.size(); ++i) page[i] = static_cast<uint8_t>(i * 7 + i / 320);
+  uint32_t argb[256];
+  for (uint32_t i = 0; i < 256; ++i) argb[i] = 0xFF000000u | i * 0x010203u;
+  struct Case {
+    int kx, ky;
+  };
+  for (const Case c : {Case{1, 1}, Case{2, 3}, Case{3, 4}, Case{4, 4}, Case{5, 6}, Case{7, 2}}) {
+    SCOPED_TRACE(std::to_string(c.kx) + " x " + std::to_string(c.ky));
+    const int pitch = 320 * c.kx + 5;
+    std::vector<uint32_t> pixels(static_cast<size_t>(pitch) * 200 * c.ky, 0xDEADBEEF);
+    ScanPageScaled(page.data(), argb, pixels.data(), pitch, c.kx, c.ky);
+    int wrong = 0;
+    for (int y = 0; y < 200 * c.ky; ++y)
+      for (int x = 0; x < pitch; ++x) {
+        const uint32_t want = x < 320 * c.kx ? argb[page[y / c.ky * 320 + x / c.kx]] : 0xDEADBEEF;
+        if (pixels[static_cast<size_t>(y) * pitch + x] != want && wrong++ == 0)
+          ADD_FAILURE() << "first wrong pixel at " << x << "," << y << " (the row's padding stays untouched)";
+      }
+    EXPECT_EQ(wrong, 0);
   }
 }
 

@@ -60,6 +60,11 @@ PadPress PadPressOf(PadButton button, bool inPlay) {
   }
 }
 
+void Controls::SetDoorMode(DoorMode mode) {
+  mode_ = mode;
+  NoteChange();
+}
+
 void Controls::NoteCue(Cue cue) {
   if (cue == Cue::MissionStart) {
     inPlay_ = true;
@@ -68,6 +73,7 @@ void Controls::NoteCue(Cue cue) {
     inPlay_ = false;
     latched_ = false;
   }
+  NoteChange();
 }
 
 bool Controls::DoorKeyDown(bool repeat) {
@@ -83,10 +89,20 @@ void Controls::DoorKeyUp() {
 }
 
 void Controls::Shoot(ButtonSource source, bool down) {
-  shooting_ = down ? shooting_ | source : shooting_ & ~source;
+  SetShoot(source, down);
+  NoteChange();
 }
 
 void Controls::Door(ButtonSource source, bool down) {
+  SetDoor(source, down);
+  NoteChange();
+}
+
+void Controls::SetShoot(ButtonSource source, bool down) {
+  shooting_ = down ? shooting_ | source : shooting_ & ~source;
+}
+
+void Controls::SetDoor(ButtonSource source, bool down) {
   const bool pressed = down && (holding_ & source) == 0;
   holding_ = down ? holding_ | source : holding_ & ~source;
   if (pressed && mode_ == DoorMode::Toggle && inPlay_) latched_ = !latched_;
@@ -105,13 +121,14 @@ void Controls::PadButtons(uint16_t held) {
       if (press.shoots) padShooting_ |= bit;
       // The door's sources are one source, the pad: a second door button
       // pressed while one is held is no new press.
-      if (press.door && padDoor_ == 0) Door(SourcePad, true);
+      if (press.door && padDoor_ == 0) SetDoor(SourcePad, true);
       if (press.door) padDoor_ |= bit;
       if (press.key != 0) typed_.push_back(press.key);
     }
   }
-  Shoot(SourcePad, padShooting_ != 0);
-  if (padDoor_ == 0) Door(SourcePad, false);
+  SetShoot(SourcePad, padShooting_ != 0);
+  if (padDoor_ == 0) SetDoor(SourcePad, false);
+  NoteChange();
 }
 
 std::vector<uint16_t> Controls::KeysTyped() {
@@ -129,6 +146,20 @@ void Controls::ReleaseAll() {
   shooting_ = holding_ = 0;
   keyIsDoor_ = false;
   padHeld_ = padShooting_ = padDoor_ = 0;
+  NoteChange();
+}
+
+std::vector<uint16_t> Controls::TakeChanges() {
+  std::vector<uint16_t> changes;
+  changes.swap(changes_);
+  return changes;
+}
+
+void Controls::NoteChange() {
+  const uint16_t buttons = Buttons();
+  if (buttons == noted_) return;
+  noted_ = buttons;
+  changes_.push_back(buttons);
 }
 
 }  // namespace platform

@@ -19,8 +19,10 @@
 // Which it is, is decided when a key or button goes down: its release undoes
 // just that, whatever came in between.
 //
-// A host keeps one Controls and calls it as its events come; Buttons() is
-// what the driver should hold, and KeysTyped() the BIOS keys that pads typed.
+// The real-time machine keeps one Controls (realtime_machine.h), which the
+// host calls as its events come; Buttons() is what the driver should hold,
+// TakeChanges() each change of it for the machine to hand over, and
+// KeysTyped() the BIOS keys that pads typed.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -81,7 +83,7 @@ PadPress PadPressOf(PadButton button, bool inPlay);
 
 class Controls {
  public:
-  void SetDoorMode(DoorMode mode) { mode_ = mode; }
+  void SetDoorMode(DoorMode mode);
   DoorMode Mode() const { return mode_; }
 
   // A cue the game hands the host to sound: it moves play's bounds.
@@ -107,6 +109,9 @@ class Controls {
 
   // What the driver's buttons should be: bit 0 left, bit 1 right.
   uint16_t Buttons() const;
+  // Each value Buttons() took since the last call, in order: a press and its
+  // release taken together are both there, so the driver sees the click.
+  std::vector<uint16_t> TakeChanges();
   // Everything let go: the window lost the keyboard and the mouse.
   void ReleaseAll();
 
@@ -120,6 +125,13 @@ class Controls {
   uint16_t padHeld_ = 0;
   uint16_t padShooting_ = 0, padDoor_ = 0;  // the pad's held buttons that shoot, that hold the door
   std::vector<uint16_t> typed_;
+  uint16_t noted_ = 0;  // Buttons() as last kept in changes_
+  std::vector<uint16_t> changes_;
+
+  void SetShoot(ButtonSource source, bool down);
+  void SetDoor(ButtonSource source, bool down);
+  // At the end of every call that may move the buttons.
+  void NoteChange();
 };
 
 }  // namespace platform

@@ -4,7 +4,9 @@
 
 #include "host/common/shown_picture.h"
 #include "pc/host_clock.h"
+#include "pc/keyboard.h"
 #include "pc/machine.h"
+#include "pc/mouse.h"
 
 namespace platform::realtime {
 
@@ -13,17 +15,21 @@ uint64_t Counts = 1;  // counts a second
 uint64_t StartCount = 0;
 uint32_t StartTicks = 0;  // the time of day at start
 int64_t ReplayEndNs = -1;  // when the replayed run ended; -1: unknown, or already met
+Controls Held;
 
 // The time of day in ticks at a count of the machine's clock.
 uint32_t TicksAt(uint64_t count) { return StartTicks + static_cast<uint32_t>(TicksIn(count, Counts)); }
 
 // Every entry into the machine but the quiet one: the host's events are
-// taken, and the display shows the screen once if a refresh has begun since
-// its last scan. True when input arrived.
+// taken, the display shows the screen once if a refresh has begun since its
+// last scan, and only then does the driver get the buttons' changes, so that
+// a press counts from when the program has its machine back. True when input
+// arrived.
 bool Service(uint64_t now) {
   const bool input = HostTakeEvents(now);
+  for (uint16_t key : Held.KeysTyped()) KeyBufferPush(key);
   if (RefreshBegun(now, Counts)) Refresh();
-  HostGiveInput();
+  for (uint16_t buttons : Held.TakeChanges()) MouseHostButtons(buttons);
   return input;
 }
 }  // namespace
@@ -41,6 +47,8 @@ uint64_t Elapsed() {
 }
 
 uint64_t Frequency() { return Counts; }
+
+Controls& Hands() { return Held; }
 
 void Refresh() {
   const uint8_t *page = nullptr, *registers = nullptr;

@@ -6,12 +6,23 @@
 // the screen once if a refresh has begun since it was last shown and the
 // picture changed (shown_picture.h).
 //
+// The machine holds the player's buttons (Hands, controls.h), which the host
+// feeds as it takes its events. Every change of the driver's buttons is kept
+// back and handed to the driver (MouseHostButtons), in order, after the
+// events and the refresh, as the program gets its machine back: the driver
+// stamps a press with the tick of then (MachineTicksQuietly), so the host's
+// own work (a scan to the screen, a picture saved) never ages a click. The
+// keys that pads typed go to the BIOS buffer as soon as the events are taken.
+//
 // A host (host/sdl, host/web) calls Start once its display is open and
 // implements the hooks at the end; it answers MachineRandomSeed,
-// MachineReplayEnded and MachineExit itself. The headless machine keeps its
+// MachinePlayCue (handing the cue to Hands), MachineReplayEnded and
+// MachineExit itself. The headless machine keeps its
 // virtual clock and does not use this.
 #pragma once
 #include <cstdint>
+
+#include "host/common/controls.h"
 
 namespace platform::realtime {
 
@@ -30,6 +41,10 @@ void Refresh();
 // the machine's time reaches the moment given by MachineReplayEndsAt, calls
 // MachineReplayEnded (once).
 void WaitUntil(uint64_t until, bool untilInput);
+// The player's buttons, door key and pads: the host calls them as it takes
+// its events (HostTakeEvents, HostSleep) and hands them the cues it sounds;
+// the machine alone hands what they hold to the driver.
+Controls& Hands();
 
 // ---- each host implements these; only the real-time machine calls them ----
 
@@ -38,9 +53,6 @@ uint64_t HostCount();
 // Takes the host's waiting events at count `now` (since Start); true when
 // there was input the program can see. Never called by MachineTicksQuietly.
 bool HostTakeEvents(uint64_t now);
-// After the events and the refresh: gives the driver what the host kept back,
-// so that a press counts from when the program gets its machine back.
-void HostGiveInput();
 // Sleeps from count `now` until count `until` (at most a second later), or
 // less when a host event arrives; true when that event is input the program
 // can see (the host may take it at once).

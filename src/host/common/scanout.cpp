@@ -1,5 +1,8 @@
 #include "host/common/scanout.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "host/common/display_geometry.h"
 
 namespace platform {
@@ -24,11 +27,51 @@ void RegistersToArgb(const uint8_t* registers, uint32_t* argb) { RegistersToWord
 
 void RegistersToRgba(const uint8_t* registers, uint32_t* rgba) { RegistersToWords(registers, rgba, 0, 16); }
 
+namespace {
+// Four page pixels a read: one load of their bytes in place of four keeps the
+// loop to a load and a store a pixel.
+void ScanRow(const uint8_t* row, const uint32_t* argb, uint32_t* out) {
+  static_assert(PageWidth % 4 == 0);
+  for (int x = 0; x < PageWidth; x += 4) {
+    uint32_t four;
+    std::memcpy(&four, row + x, 4);
+    out[x] = argb[four & 0xFF];
+    out[x + 1] = argb[four >> 8 & 0xFF];
+    out[x + 2] = argb[four >> 16 & 0xFF];
+    out[x + 3] = argb[four >> 24];
+  }
+}
+
+template <int K>
+void ScanRowWide(const uint8_t* row, const uint32_t* argb, uint32_t* out) {
+  for (int x = 0; x < PageWidth; ++x, out += K) {
+    const uint32_t colour = argb[row[x]];
+    for (int i = 0; i < K; ++i) out[i] = colour;
+  }
+}
+
+void ScanRowWide(const uint8_t* row, const uint32_t* argb, uint32_t* out, int k) {
+  switch (k) {
+    case 1: return ScanRow(row, argb, out);
+    case 2: return ScanRowWide<2>(row, argb, out);
+    case 3: return ScanRowWide<3>(row, argb, out);
+    case 4: return ScanRowWide<4>(row, argb, out);
+    default:
+      for (int x = 0; x < PageWidth; ++x, out += k) std::fill_n(out, k, argb[row[x]]);
+  }
+}
+}  // namespace
+
 void ScanPage(const uint8_t* page, const uint32_t* argb, uint32_t* pixels, int pitch) {
+  for (int y = 0; y < PageHeight; ++y) ScanRow(page + y * PageWidth, argb, pixels + static_cast<long>(y) * pitch);
+}
+
+void ScanPageScaled(const uint8_t* page, const uint32_t* argb, uint32_t* pixels, int pitch, int kx, int ky) {
+  const size_t rowBytes = static_cast<size_t>(PageWidth) * kx * 4;
   for (int y = 0; y < PageHeight; ++y) {
-    const uint8_t* row = page + y * PageWidth;
-    uint32_t* out = pixels + static_cast<long>(y) * pitch;
-    for (int x = 0; x < PageWidth; ++x) out[x] = argb[row[x]];
+    uint32_t* first = pixels + static_cast<long>(y) * ky * pitch;
+    ScanRowWide(page + y * PageWidth, argb, first, kx);
+    for (int r = 1; r < ky; ++r) std::memcpy(first + static_cast<long>(r) * pitch, first, rowBytes);
   }
 }
 

@@ -20,5 +20,8 @@ void RegistersToRgba(const uint8_t* registers, uint32_t* rgba);
 // Turns the 320x200 page (row y at byte 320 * y) into ARGB pixels through
 // `argb`; row y of the output starts `pitch` pixels after row y - 1.
 void ScanPage(const uint8_t* page, const uint32_t* argb, uint32_t* pixels, int pitch);
+// The same at whole multiples: each page pixel becomes a block of kx by ky
+// output pixels (a picture of 320 kx by 200 ky), as sharp as the page.
+void ScanPageScaled(const uint8_t* page, const uint32_t* argb, uint32_t* pixels, int pitch, int kx, int ky);
 
 }  // namespace platform

@@ -8,12 +8,8 @@
 #include <string>
 
 #include "host/common/cue_voices.h"
-#include "host/common/realtime_machine.h"
-#include "host/sdl/gamepad.h"
 #include "host/sdl/mix.h"
-#include "host/sdl/pointer.h"
 #include "pc/file.h"
-#include "pc/machine.h"
 #include "pc/sound.h"
 
 namespace platform::sdl {
@@ -66,21 +62,9 @@ bool AudioToggle() {
 
 bool AudioOn() { return On; }
 
-}  // namespace platform::sdl
-
-namespace platform {
-
-// The cue goes to the mixer at once, from the game's own thread: the mixer
-// takes it into its next buffer. A cue with every channel busy is left out.
-// The cues also tell the controls where the game is, and a hit rumbles the pad.
-void MachinePlayCue(Cue cue) {
-  using namespace sdl;
-  PointerCue(cue);
-  if (cue == Cue::HitSaboteur || cue == Cue::HitRaider || cue == Cue::HitInnocent || cue == Cue::HitStaff)
-    GamepadRumble();
+void AudioPlay(Cue cue, int64_t ms) {
   Mix_Chunk* sound = Sounds[static_cast<int>(cue)];
   if (!Opened || !On || sound == nullptr) return;
-  const int64_t ms = static_cast<int64_t>(realtime::Elapsed() * 1000 / realtime::Frequency());
   const int voice = VoiceFor(Voices, cue, ms);
   // A channel given by number stops what it played and starts over; -1 is
   // the first free channel past the own voices.
@@ -88,4 +72,4 @@ void MachinePlayCue(Cue cue) {
   if (voice != NoVoice) Mix_PlayChannel(voice, sound, 0);
 }
 
-}  // namespace platform
+}  // namespace platform::sdl

@@ -3,6 +3,9 @@
 // player's volume; F9 mutes and unmutes. Where no audio device can be opened
 // the game plays silently, and says so in one line on stderr.
 #pragma once
+#include <cstdint>
+
+#include "pc/sound.h"
 
 namespace platform::sdl {
 
@@ -13,5 +16,9 @@ void AudioOpen(bool on, int volume);
 // stops what is playing.
 bool AudioToggle();
 bool AudioOn();
+// Hands the cue's sound to the mixer, which takes it into its next buffer, on
+// its voice (cue_voices.h) at `ms` of the machine's time; a cue with every
+// channel busy is left out.
+void AudioPlay(Cue cue, int64_t ms);
 
 }  // namespace platform::sdl

@@ -5,6 +5,7 @@
 
 #include "host/common/controls.h"
 #include "host/common/pad_aim.h"
+#include "host/common/realtime_machine.h"
 #include "host/sdl/pointer.h"
 #include "pc/record.h"
 
@@ -64,7 +65,7 @@ void Used(SDL_JoystickID id) {
   if (id == InUse || Pads.count(id) == 0) return;
   InUse = id;
   Aimed = false;
-  PointerPadButtons(0);
+  realtime::Hands().PadButtons(0);
 }
 }  // namespace
 
@@ -96,7 +97,7 @@ bool GamepadEvent(const SDL_Event& event) {
         Pads.erase(found);
         if (InUse == event.cdevice.which) {
           InUse = -1;
-          if (!Replaying()) PointerPadButtons(0);
+          if (!Replaying()) realtime::Hands().PadButtons(0);
           return true;
         }
       }
@@ -115,7 +116,7 @@ bool GamepadEvent(const SDL_Event& event) {
         if (value < PadDeadZone * 32767) return false;
       }
       Used(id);
-      PointerPadButtons(Held(found->second));
+      realtime::Hands().PadButtons(Held(found->second));
       return true;
     }
     default:

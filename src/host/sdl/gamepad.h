@@ -1,8 +1,8 @@
 // Gamepads in the window, through SDL's game controller API and the mapping
 // database SDL ships: pads come and go while the game runs, and of several
-// the last one used is the one that counts. Its buttons and sticks reach the
-// driver through the pointer (pointer.h) as host/common/controls.h and
-// pad_aim.h say.
+// the last one used is the one that counts. Its buttons reach the driver
+// through the real-time machine's Hands, as host/common/controls.h says, and
+// its sticks move the pointer (pointer.h) as pad_aim.h says.
 #pragma once
 #include <SDL.h>
 

@@ -15,26 +15,19 @@ namespace platform::sdl {
 namespace {
 SDL_Window* Window = nullptr;
 SDL_Renderer* Renderer = nullptr;
-SDL_Texture* PageTexture = nullptr;  // the page at 320x200
-SDL_Texture* Scaled = nullptr;       // the page at whole multiples, drawn sharp
+// The page at whole multiples of its size, drawn sharp: the page is scanned
+// through the colour registers straight into it (ScanPageScaled), and it is
+// scaled smoothly to the picture's size in the window.
+SDL_Texture* Scaled = nullptr;
 Size ScaledFactor;
+// The scan's 0xAARRGGBB words, opaque, are pixels of either format. The
+// window's own is taken where it is one of them: SDL's software renderer
+// scales one format to another only through a temporary surface of the
+// window's size, cleared, scaled into and converted, every page.
+Uint32 ScaledFormat = SDL_PIXELFORMAT_ARGB8888;
 int MaxTextureWidth = 0, MaxTextureHeight = 0;  // 0: no limit
 Size Real;  // the window's own size as the display server last told it; 0: not known
 Size WindowedSize;  // the size to remember while the window is fullscreen
-
-void FillPage(const uint8_t* page, const uint8_t* registers) {
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(PageTexture, nullptr, &pixels, &pitch) != 0) return;
-  if (page == nullptr) {
-    for (int y = 0; y < PageHeight; ++y) std::memset(static_cast<uint8_t*>(pixels) + y * pitch, 0, PageWidth * 4);
-  } else {
-    uint32_t argb[256];
-    RegistersToArgb(registers, argb);
-    ScanPage(page, argb, static_cast<uint32_t*>(pixels), pitch / 4);
-  }
-  SDL_UnlockTexture(PageTexture);
-}
 
 // The pre-scaled page for a picture of this size, made anew when the factor changes.
 bool PrepareScaled(const Rect& picture) {
@@ -43,23 +36,49 @@ bool PrepareScaled(const Rect& picture) {
   if (MaxTextureHeight > 0) k.h = std::max(1, std::min(k.h, MaxTextureHeight / PageHeight));
   if (Scaled == nullptr || k.w != ScaledFactor.w || k.h != ScaledFactor.h) {
     if (Scaled != nullptr) SDL_DestroyTexture(Scaled);
-    Scaled = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, PageWidth * k.w,
-                               PageHeight * k.h);
+    Scaled = SDL_CreateTexture(Renderer, ScaledFormat, SDL_TEXTUREACCESS_STREAMING, PageWidth * k.w, PageHeight * k.h);
     if (Scaled == nullptr) return false;
     SDL_SetTextureScaleMode(Scaled, SDL_ScaleModeLinear);
+    // Every pixel is opaque: a plain copy, never a blend.
+    SDL_SetTextureBlendMode(Scaled, SDL_BLENDMODE_NONE);
     ScaledFactor = k;
   }
   return true;
 }
 
-// Draws the picture into rect `picture` of `target` (null: the window).
+// The page, or black for none.
+bool FillScaled(const uint8_t* page, const uint8_t* registers) {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(Scaled, nullptr, &pixels, &pitch) != 0) return false;
+  if (page == nullptr) {
+    std::memset(pixels, 0, static_cast<size_t>(pitch) * PageHeight * ScaledFactor.h);
+  } else {
+    uint32_t argb[256];
+    RegistersToArgb(registers, argb);
+    ScanPageScaled(page, argb, static_cast<uint32_t*>(pixels), pitch / 4, ScaledFactor.w, ScaledFactor.h);
+  }
+  SDL_UnlockTexture(Scaled);
+  return true;
+}
+
+// Draws the picture as last filled into rect `picture` of `target` (null: the window).
 void DrawPicture(SDL_Texture* target, const Rect& picture) {
-  if (!PrepareScaled(picture)) return;
-  SDL_SetRenderTarget(Renderer, Scaled);
-  SDL_RenderCopy(Renderer, PageTexture, nullptr, nullptr);
   SDL_SetRenderTarget(Renderer, target);
   SDL_Rect dst{picture.x, picture.y, picture.w, picture.h};
   SDL_RenderCopy(Renderer, Scaled, nullptr, &dst);
+}
+
+// Black around the picture, on an output of w x h; the picture covers the rest.
+void DrawBars(const Rect& picture, int w, int h) {
+  const int right = picture.x + picture.w, bottom = picture.y + picture.h;
+  const SDL_Rect bars[] = {{0, 0, w, picture.y},
+                           {0, bottom, w, h - bottom},
+                           {0, picture.y, picture.x, picture.h},
+                           {right, picture.y, w - right, picture.h}};
+  SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
+  for (const SDL_Rect& bar : bars)
+    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(Renderer, &bar);
 }
 
 // OpenGL done on the CPU (Mesa's llvmpipe, softpipe, swrast, as under Xvfb or
@@ -95,28 +114,46 @@ SDL_Renderer* CreateRenderer() {
 
 // The size of the X window itself. Without a window manager a fullscreen
 // request is never carried out, yet SDL takes the window for the screen's
-// size from then on: only the server knows better. Xlib is looked up at run
-// time, as SDL itself does, so the game needs it only on X.
-bool RealX11Size(Size& size) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(Window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+// size from then on: only the server knows better. It is asked once, when
+// the window opens, and then told by the server's own events: every change of
+// the window's size comes as a ConfigureNotify, which SDL hands over as a
+// system event (WatchServer) before the window event it makes of it. Xlib is
+// looked up at run time, as SDL itself does, so the game needs it only on X.
+::Window XWindow = 0;  // 0: not on X
+
+bool RealX11Size(const SDL_SysWMinfo& info, Size& size) {
   using GetGeometry = int (*)(Display*, ::Window, ::Window*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*);
-  static void* xlib = SDL_LoadObject("libX11.so.6");
-  static auto getGeometry =
-      xlib ? reinterpret_cast<GetGeometry>(SDL_LoadFunction(xlib, "XGetGeometry")) : nullptr;
-  if (getGeometry == nullptr) return false;
+  void* xlib = SDL_LoadObject("libX11.so.6");
+  auto getGeometry = xlib ? reinterpret_cast<GetGeometry>(SDL_LoadFunction(xlib, "XGetGeometry")) : nullptr;
   ::Window root = 0;
   int x = 0, y = 0;
   unsigned w = 0, h = 0, border = 0, depth = 0;
-  if (getGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &w, &h, &border, &depth) == 0)
-    return false;
+  const bool asked = getGeometry != nullptr &&
+                     getGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &w, &h, &border, &depth) != 0;
+  if (xlib != nullptr) SDL_UnloadObject(xlib);
+  if (!asked) return false;
   size = {static_cast<int>(w), static_cast<int>(h)};
   return true;
 }
 
-void AskRealSize() {
-  if (!RealX11Size(Real)) Real = {};
+// Takes the server's events as SDL pumps them, keeps the window's size from
+// them, and queues none of them.
+int WatchServer(void*, SDL_Event* event) {
+  if (event->type != SDL_SYSWMEVENT) return 1;
+  const SDL_SysWMmsg* msg = event->syswm.msg;
+  if (msg != nullptr && msg->subsystem == SDL_SYSWM_X11 && msg->msg.x11.event.type == ConfigureNotify &&
+      msg->msg.x11.event.xconfigure.window == XWindow)
+    Real = {msg->msg.x11.event.xconfigure.width, msg->msg.x11.event.xconfigure.height};
+  return 0;
+}
+
+void WatchRealSize() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(Window, &info) || info.subsystem != SDL_SYSWM_X11 || !RealX11Size(info, Real)) return;
+  XWindow = info.info.x11.window;
+  SDL_SetEventFilter(WatchServer, nullptr);
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
 // The part of a w x h area that the window really has: the same but where SDL
@@ -158,6 +195,8 @@ bool MonitorOpen(const char* title, const WindowSettings& remembered) {
                                 (remembered.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (Window == nullptr) return false;
   SDL_SetWindowMinimumSize(Window, PageWidth, PageHeight * 6 / 5);
+  if (SDL_GetWindowPixelFormat(Window) == SDL_PIXELFORMAT_RGB888) ScaledFormat = SDL_PIXELFORMAT_RGB888;
+  WatchRealSize();
   Renderer = CreateRenderer();
   if (Renderer == nullptr) return false;
   SDL_RendererInfo info;
@@ -165,10 +204,6 @@ bool MonitorOpen(const char* title, const WindowSettings& remembered) {
     MaxTextureWidth = info.max_texture_width;
     MaxTextureHeight = info.max_texture_height;
   }
-  PageTexture =
-      SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, PageWidth, PageHeight);
-  if (PageTexture == nullptr) return false;
-  SDL_SetTextureScaleMode(PageTexture, SDL_ScaleModeNearest);
   MonitorShow(nullptr, nullptr);
   return true;
 }
@@ -176,12 +211,19 @@ bool MonitorOpen(const char* title, const WindowSettings& remembered) {
 SDL_Window* MonitorWindow() { return Window; }
 
 void MonitorShow(const uint8_t* page, const uint8_t* registers) {
-  AskRealSize();
-  FillPage(page, registers);
   SDL_SetRenderTarget(Renderer, nullptr);
-  SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
-  SDL_RenderClear(Renderer);
-  if (page != nullptr) DrawPicture(nullptr, PictureOnWindow());
+  const Rect picture = PictureOnWindow();
+  // The picture last shown stays in the texture for a screenshot.
+  const bool filled = PrepareScaled(picture) && FillScaled(page, registers);
+  if (page != nullptr && filled) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(Renderer, &w, &h);
+    DrawBars(picture, w, h);
+    DrawPicture(nullptr, picture);
+  } else {
+    SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
+    SDL_RenderClear(Renderer);
+  }
   SDL_RenderPresent(Renderer);
 }
 
@@ -190,8 +232,6 @@ Rect MonitorPictureInWindow() {
   SDL_GetWindowSize(Window, &w, &h);
   return PictureIn(w, h);
 }
-
-void MonitorResized() { AskRealSize(); }
 
 namespace {
 bool Fullscreen() {
@@ -217,7 +257,7 @@ WindowSettings MonitorSettings() {
 
 bool MonitorSavePicture(const char* path) {
   Rect shown = PictureInOutput();
-  if (shown.w <= 0 || shown.h <= 0) {
+  if (shown.w <= 0 || shown.h <= 0 || Scaled == nullptr) {
     SDL_SetError("the window shows no picture");
     return false;
   }

@@ -23,10 +23,9 @@ SDL_Window* MonitorWindow();
 void MonitorShow(const uint8_t* page, const uint8_t* registers);
 
 // Where the picture lies in window coordinates (those of mouse events). The
-// picture is drawn for the window's real size, asked of the display server at
-// each show and at MonitorResized, which the machine calls on a size event.
+// picture is drawn for the window's real size, which the display server tells
+// in its own events as SDL takes them (on X).
 Rect MonitorPictureInWindow();
-void MonitorResized();
 
 // Between a window and desktop fullscreen.
 void MonitorToggleFullscreen();

@@ -68,7 +68,7 @@ bool IsDoorKey(SDL_Keycode key) {
 
 void KeyPressed(const SDL_KeyboardEvent& key) {
   DropDoorText = false;
-  if (IsDoorKey(key.keysym.sym) && PointerDoorKey(true, key.repeat != 0)) {
+  if (IsDoorKey(key.keysym.sym) && realtime::Hands().DoorKeyDown(key.repeat != 0)) {
     DropDoorText = key.keysym.sym == SDLK_SPACE;
     return;
   }
@@ -111,13 +111,12 @@ bool Handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-          MonitorResized();
           ShownPictureLost();
           PointerPictureMoved();
           return true;
         // A key or button let go in another window never comes here.
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          PointerLetGo();
+          realtime::Hands().ReleaseAll();
           return true;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
@@ -137,14 +136,17 @@ bool Handle(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       PointerAt(event.button.x, event.button.y);
-      PointerButton(event.button.button, event.type == SDL_MOUSEBUTTONDOWN);
+      if (event.button.button == SDL_BUTTON_LEFT)
+        realtime::Hands().Shoot(SourceMouse, event.type == SDL_MOUSEBUTTONDOWN);
+      if (event.button.button == SDL_BUTTON_RIGHT)
+        realtime::Hands().Door(SourceMouse, event.type == SDL_MOUSEBUTTONDOWN);
       return true;
     case SDL_KEYDOWN:
       KeyPressed(event.key);
       return true;
     case SDL_KEYUP:
       if (!IsDoorKey(event.key.keysym.sym)) return false;
-      PointerDoorKey(false, false);
+      realtime::Hands().DoorKeyUp();
       return true;
     case SDL_TEXTINPUT:
       if (DropDoorText && std::string_view(event.text.text) == " ") {
@@ -210,7 +212,7 @@ void Open(std::optional<bool> fullscreen) {
   }
   WindowOpen = true;
   AudioOpen(Remembered.sound, Remembered.volume);
-  PointerControls(Remembered.door);
+  realtime::Hands().SetDoorMode(Remembered.door);
   GamepadOpen(Remembered.rumble);
   SDL_StartTextInput();
   realtime::Start(SDL_GetPerformanceFrequency(), LocalTimeOfDay());
@@ -239,8 +241,6 @@ bool HostTakeEvents(uint64_t now) {
   EndTitleNotice(Title, now);
   return input;
 }
-
-void HostGiveInput() { GiveButtons(); }
 
 bool HostSleep(uint64_t now, uint64_t until) {
   const uint64_t frequency = Frequency();
@@ -272,6 +272,15 @@ void MachineReplayEnded() {
 }
 
 uint32_t MachineRandomSeed() { return TimeOfDayTicks(); }
+
+// The cue goes to the mixer at once, from the game's own thread. The cues
+// also tell the controls where the game is, and a hit rumbles the pad.
+void MachinePlayCue(Cue cue) {
+  realtime::Hands().NoteCue(cue);
+  if (cue == Cue::HitSaboteur || cue == Cue::HitRaider || cue == Cue::HitInnocent || cue == Cue::HitStaff)
+    GamepadRumble();
+  AudioPlay(cue, static_cast<int64_t>(realtime::Elapsed() * 1000 / realtime::Frequency()));
+}
 
 namespace {
 int DamagedCode = 0;  // the status of a replay that could not go on

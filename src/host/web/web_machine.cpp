@@ -99,8 +99,6 @@ Layout View;
 bool HavePointer = false;
 double PointerX = 0, PointerY = 0;  // CSS pixels of the stage
 
-Controls Hands;
-uint16_t Given = 0;  // the buttons the driver was last given
 PadSticks Sticks;
 PadAim Aim;
 uint64_t LastAim = 0;
@@ -108,13 +106,6 @@ uint64_t LastAim = 0;
 void PointerMoved() {
   Point page = PagePointOfCss(View, PointerX, PointerY);
   MouseHostMotion(page.x, page.y);
-}
-
-// The page's buttons reach the driver as they are taken.
-void GiveButtons() {
-  if (Hands.Buttons() == Given) return;
-  Given = Hands.Buttons();
-  MouseHostButtons(Given);
 }
 
 void TypeKey(const char* code, const char* key, const double* values) {
@@ -169,10 +160,9 @@ bool TakeEvents() {
         break;
       case ButtonState:
         if (Replaying()) break;
-        Hands.Shoot(SourceMouse, values[0] != 0);
-        Hands.Door(SourceMouse, values[1] != 0);
-        Hands.Door(SourceTouch, values[2] != 0);
-        GiveButtons();
+        realtime::Hands().Shoot(SourceMouse, values[0] != 0);
+        realtime::Hands().Door(SourceMouse, values[1] != 0);
+        realtime::Hands().Door(SourceTouch, values[2] != 0);
         input = true;
         break;
       case KeyPress:
@@ -185,25 +175,20 @@ bool TakeEvents() {
         break;
       case DoorKeyDown:
         if (Replaying()) break;
-        if (!Hands.DoorKeyDown(values[3] != 0)) TypeKey(code, key, values);
-        GiveButtons();
+        if (!realtime::Hands().DoorKeyDown(values[3] != 0)) TypeKey(code, key, values);
         input = true;
         break;
       case DoorKeyUp:
-        Hands.DoorKeyUp();
-        GiveButtons();
+        realtime::Hands().DoorKeyUp();
         input = true;
         break;
       case DoorModeChosen:
-        Hands.SetDoorMode(values[0] != 0 ? DoorMode::Toggle : DoorMode::Hold);
-        GiveButtons();
+        realtime::Hands().SetDoorMode(values[0] != 0 ? DoorMode::Toggle : DoorMode::Hold);
         break;
       case PadChanged:
         if (Replaying()) break;
         Sticks = {values[1], values[2], values[3], values[4]};
-        Hands.PadButtons(static_cast<uint16_t>(values[0]));
-        for (uint16_t typed : Hands.KeysTyped()) KeyBufferPush(typed);
-        GiveButtons();
+        realtime::Hands().PadButtons(static_cast<uint16_t>(values[0]));
         input = true;
         break;
       case StageResized:
@@ -260,9 +245,6 @@ bool HostTakeEvents(uint64_t now) {
   return input;
 }
 
-// The page's buttons reach the driver as they are taken.
-void HostGiveInput() {}
-
 // The browser has the thread until then, or until the page's next event.
 bool HostSleep(uint64_t now, uint64_t until) {
   pg_wait(MsUntil(now, until));
@@ -302,11 +284,10 @@ uint32_t MachineRandomSeed() { return HaveSeed ? Seed : TimeOfDayTicks(); }
 // controls where the game is (and the page, for its pause and give-up
 // buttons), and a hit rumbles the pad.
 void MachinePlayCue(Cue cue) {
-  Hands.NoteCue(cue);
-  GiveButtons();
+  realtime::Hands().NoteCue(cue);
   static bool shownInPlay = false;
-  if (Hands.InPlay() != shownInPlay) {
-    shownInPlay = Hands.InPlay();
+  if (realtime::Hands().InPlay() != shownInPlay) {
+    shownInPlay = realtime::Hands().InPlay();
     pg_in_play(shownInPlay);
   }
   if (cue == Cue::HitSaboteur || cue == Cue::HitRaider || cue == Cue::HitInnocent || cue == Cue::HitStaff) pg_rumble();
