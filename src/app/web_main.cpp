@@ -45,7 +45,8 @@ int main() {
 }
 
 // For the browser tests: the game's state as JSON, read by the page's script
-// between two steps of the program (it changes nothing).
+// between two steps of the program (it changes nothing). One of the two
+// exports the page calls (host/web/page_calls.h, page/bridge.js).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* pg_test_state() {
   static std::string s;
   s = "{\"state\":" + std::to_string(ScreenState) + ",\"time\":" + std::to_string(TimeLeft) +
