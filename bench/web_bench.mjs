@@ -126,9 +126,12 @@ function startupRow(kind, steps) {
       `fetch); first menu page ${steps.first.toFixed(0)} (${(steps.first - steps.ready).toFixed(0)} of the game's)`);
 }
 
-async function firstMenuPage(browser, server, offline) {
+// A browser of its own for each visit: Chromium was seen to go away after
+// closing a visit's context that a service worker had served offline.
+async function firstMenuPage(puppeteer, kind, server, offline) {
   let best = null, bestSteps = null;
   for (let i = 0; i < VISITS; ++i) {
+    const browser = await launch(puppeteer, kind);
     const context = await browser.createBrowserContext();
     try {
       const page = await context.newPage();
@@ -148,7 +151,7 @@ async function firstMenuPage(browser, server, offline) {
       }
       if (best === null || ms < best) [best, bestSteps] = [ms, steps];
     } finally {
-      await context.close();
+      await browser.close();
     }
   }
   return [best, bestSteps];
@@ -335,19 +338,20 @@ async function main() {
   sizes();
   for (const kind of ['chromium', 'firefox']) {
     const server = await serve(SITE);
-    const browser = await launch(puppeteer, kind);
+    let browser = null;
     try {
-      const [first, steps] = await firstMenuPage(browser, server, false);
-      const [repeat] = await firstMenuPage(browser, server, true);
+      const [first, steps] = await firstMenuPage(puppeteer, kind, server, false);
+      const [repeat] = await firstMenuPage(puppeteer, kind, server, true);
       row(`${kind}: navigation to the first menu page, first visit (fastest of ${VISITS})`, `${first.toFixed(0)} ms`,
           '< 300 ms', first < 300 ? 'yes' : 'no');
       startupRow(kind, steps);
       row(`${kind}: the same, repeat visit with the server gone (fastest of ${VISITS})`, `${repeat.toFixed(0)} ms`,
           '<= first visit + 10%', repeat <= first * 1.1 ? 'yes' : 'no');
+      browser = await launch(puppeteer, kind);
       await cpu(browser, kind, server);
       await clickToShot(browser, kind, server);
     } finally {
-      await browser.close();
+      if (browser) await browser.close();
       await server.stop();
     }
   }
