@@ -2,9 +2,11 @@
 // table rows (the columns of scripts/bench.sh): the bytes of a first visit,
 // raw and gzipped; the time from navigation to the first menu page on a first
 // visit and on a repeat visit with the server gone (the fastest of several);
-// the CPU time of the browser's renderer (the content processes in Firefox)
-// and of the whole browser over 20 s in the menu and 20 s of play in mission 1;
-// how soon a click's shot is heard.
+// where a first visit's time goes (the fetches, the program's compile and
+// its data, the first page); the CPU time of the browser's renderer (the
+// content processes in Firefox) and of the whole browser over 20 s in the
+// menu and 20 s of play in mission 1; the time of each step of a page's road
+// to the screen in play; how soon a click's shot is heard.
 //
 // node web_bench.mjs NPM_DIR SITE_DIR [VISITS]
 // NPM_DIR holds puppeteer-core (tests/browser/npm_install.sh fills it).
@@ -77,15 +79,67 @@ function cpuTicks(pids) {
 
 const isRenderer = { chromium: (cmd) => cmd.includes('--type=renderer'), firefox: (cmd) => / tab$/.test(cmd.trim()) };
 
-async function firstMenuPage(browser, server, offline) {
-  let best = null;
+// Before the page's scripts: the moment the program's runtime is ready (its
+// wasm compiled and its data in place), through the Module that the page
+// hands it.
+function watchStartup() {
+  let module;
+  Object.defineProperty(self, 'Module', {
+    configurable: true,
+    get: () => module,
+    set(value) {
+      if (value === module) return;
+      module = value;
+      const before = value.onRuntimeInitialized;
+      value.onRuntimeInitialized = () => {
+        self.pgRuntimeReadyMs = performance.now();
+        if (before) before();
+      };
+    },
+  });
+}
+
+// Where the first visit's time went: each file's fetch (start to end, ms
+// from navigation), the runtime ready, the first page.
+async function startupSteps(page) {
+  return page.evaluate(() => {
+    const files = {};
+    for (const e of performance.getEntriesByType('resource')) {
+      const name = e.name.split('/').pop().split('?')[0];
+      if (/\.(js|wasm|data)$/.test(name)) files[name] = [e.startTime, e.responseEnd];
+    }
+    const nav = performance.getEntriesByType('navigation')[0];
+    files['index.html'] = [nav.startTime, nav.responseEnd];
+    return { files, ready: self.pgRuntimeReadyMs, first: PG.test.firstPageMs() };
+  });
+}
+
+function startupRow(kind, steps) {
+  const span = (name) => (steps.files[name] ? steps.files[name].map((t) => t.toFixed(0)).join('-') : 'none');
+  const scripts = Object.keys(steps.files).filter((n) => n.endsWith('.js') && n !== 'plantguard.js');
+  const scriptsEnd = Math.max(...scripts.map((n) => steps.files[n][1]));
+  const loaded = Math.max(steps.files['plantguard.wasm'][1], steps.files['plantguard.data'][1]);
+  row(`${kind}: the first visit's time (ms from navigation)`,
+      `index.html ${span('index.html')}, ${scripts.length} page scripts done ${scriptsEnd.toFixed(0)}, ` +
+      `plantguard.js ${span('plantguard.js')}, .wasm ${span('plantguard.wasm')}, .data ${span('plantguard.data')}; ` +
+      `compiled and data in place ${steps.ready.toFixed(0)} (${(steps.ready - loaded).toFixed(0)} after the last ` +
+      `fetch); first menu page ${steps.first.toFixed(0)} (${(steps.first - steps.ready).toFixed(0)} of the game's)`);
+}
+
+// A browser of its own for each visit: Chromium was seen to go away after
+// closing a visit's context that a service worker had served offline.
+async function firstMenuPage(puppeteer, kind, server, offline) {
+  let best = null, bestSteps = null;
   for (let i = 0; i < VISITS; ++i) {
+    const browser = await launch(puppeteer, kind);
     const context = await browser.createBrowserContext();
     try {
       const page = await context.newPage();
+      await page.evaluateOnNewDocument(watchStartup);
       await page.goto(server.url('/'));
       await waitForGame(page);
       let ms = await page.evaluate(() => PG.test.firstPageMs());
+      const steps = offline ? null : await startupSteps(page);
       if (offline) {
         const kept = await page.evaluate(() => PG.test.offline());
         if (!Array.isArray(kept)) throw new Error(`no offline play: ${kept}`);
@@ -95,18 +149,62 @@ async function firstMenuPage(browser, server, offline) {
         ms = await page.evaluate(() => PG.test.firstPageMs());
         await server.resume();
       }
-      best = best === null ? ms : Math.min(best, ms);
+      if (best === null || ms < best) [best, bestSteps] = [ms, steps];
     } finally {
-      await context.close();
+      await browser.close();
     }
   }
-  return best;
+  return [best, bestSteps];
 }
+
+// Before the page's scripts: the time of each step of the page's road to
+// the screen, summed over the pages drawn from `pgSteps.on`: PG.draw whole,
+// and within it the copy of the pixels into an ImageData (where the page
+// makes one), putImageData into the 320x200 canvas, drawImage scaled to the
+// visible canvas. The program's own step, the scan of the page through the
+// colour registers into RGBA, comes before PG.draw; bench/present_bench.cpp
+// times it natively.
+function watchDrawSteps() {
+  const steps = self.pgSteps = { on: false, pages: 0, draw: 0, copy: 0, put: 0, scale: 0 };
+  const timed = (object, name, step, only = () => true) => {
+    const original = object[name];
+    object[name] = function (...args) {
+      if (!steps.on || !only(this, args)) return original.apply(this, args);
+      const t = performance.now();
+      try {
+        return original.apply(this, args);
+      } finally {
+        steps[step] += performance.now() - t;
+      }
+    };
+  };
+  timed(Uint8ClampedArray.prototype, 'set', 'copy', (self, args) => self.length === 256000 && args[0].length === 256000);
+  timed(CanvasRenderingContext2D.prototype, 'putImageData', 'put');
+  timed(CanvasRenderingContext2D.prototype, 'drawImage', 'scale');
+}
+
+// PG.draw timed whole, from the page's first page on.
+function timeDraw() {
+  const draw = PG.draw;
+  PG.draw = function (...args) {
+    if (!pgSteps.on) return draw.apply(this, args);
+    const t = performance.now();
+    try {
+      return draw.apply(this, args);
+    } finally {
+      pgSteps.draw += performance.now() - t;
+      ++pgSteps.pages;
+    }
+  };
+}
+const STEP_NAMES = { draw: 'PG.draw', copy: 'copy into the ImageData', put: 'putImageData', scale: 'drawImage scaled' };
 
 async function cpu(browser, kind, server) {
   const page = await browser.newPage();
+  await page.evaluateOnNewDocument(watchDrawSteps);
   await page.goto(server.url('/'));
   await waitForGame(page);
+  await page.evaluate(timeDraw);
   const procs = processes(browser.process().pid);
   const renderers = [...procs].filter(([, cmd]) => isRenderer[kind](cmd)).map(([pid]) => pid);
   if (!renderers.length) throw new Error(`no renderer among ${kind}'s processes`);
@@ -137,6 +235,9 @@ async function cpu(browser, kind, server) {
   // in the mission count. A clock run out brings the failure screen, whose
   // retry starts play again.
   let played = 0, renderer = 0, everything = 0, x = 20;
+  await page.evaluate(() => {
+    pgSteps.on = true;
+  });
   while (played < 20) {
     const s = await state(page);
     if (s.state < 1 || s.state > 6 || !s.slots.length) {
@@ -160,14 +261,18 @@ async function cpu(browser, kind, server) {
       everything += (cpuTicks(all) - a0) / HZ;
     }
   }
+  const steps = await page.evaluate(() => pgSteps);
   await page.close();
   const name = kind === 'chromium' ? 'renderer' : 'content processes';
   row(`${kind}: CPU of the ${name}, menu, 20 s`, `${(100 * menu[0]).toFixed(1)}% of a core`);
   row(`${kind}: CPU of the whole browser, menu, 20 s`, `${(100 * menu[1]).toFixed(1)}% of a core`);
   row(`${kind}: CPU of the ${name}, mission 1 playing, ${played.toFixed(0)} s`,
-      `${(100 * renderer / played).toFixed(1)}% of a core`, '< 10%', renderer / played < 0.1 ? 'yes' : 'no');
+      `${(100 * renderer / played).toFixed(1)}% of a core`, '< 8%', renderer / played < 0.08 ? 'yes' : 'no');
   row(`${kind}: CPU of the whole browser, mission 1 playing, ${played.toFixed(0)} s`,
-      `${(100 * everything / played).toFixed(1)}% of a core`);
+      `${(100 * everything / played).toFixed(1)}% of a core`, '< 15%', everything / played < 0.15 ? 'yes' : 'no');
+  row(`${kind}: a page's road to the screen in play, ${steps.pages} pages`,
+      ['draw', 'copy', 'put', 'scale'].map((k) => `${STEP_NAMES[k]} ${(1000 * steps[k] / steps.pages).toFixed(0)} µs`)
+        .join(', ') + ' a page (mean)');
 }
 
 // How soon a shot is heard in the page: 20 clicks on the sky in mission 1,
@@ -233,18 +338,20 @@ async function main() {
   sizes();
   for (const kind of ['chromium', 'firefox']) {
     const server = await serve(SITE);
-    const browser = await launch(puppeteer, kind);
+    let browser = null;
     try {
-      const first = await firstMenuPage(browser, server, false);
-      const repeat = await firstMenuPage(browser, server, true);
+      const [first, steps] = await firstMenuPage(puppeteer, kind, server, false);
+      const [repeat] = await firstMenuPage(puppeteer, kind, server, true);
       row(`${kind}: navigation to the first menu page, first visit (fastest of ${VISITS})`, `${first.toFixed(0)} ms`,
-          ...(kind === 'chromium' ? ['< 300 ms', first < 300 ? 'yes' : 'no'] : []));
+          '< 300 ms', first < 300 ? 'yes' : 'no');
+      startupRow(kind, steps);
       row(`${kind}: the same, repeat visit with the server gone (fastest of ${VISITS})`, `${repeat.toFixed(0)} ms`,
           '<= first visit + 10%', repeat <= first * 1.1 ? 'yes' : 'no');
+      browser = await launch(puppeteer, kind);
       await cpu(browser, kind, server);
       await clickToShot(browser, kind, server);
     } finally {
-      await browser.close();
+      if (browser) await browser.close();
       await server.stop();
     }
   }

@@ -45,7 +45,8 @@ int main() {
 
 // For the browser tests: the game's state as JSON, read by the page's script
 // between two steps of the program (it changes nothing), with the mouse as
-// the driver holds it and each slot's hit width.
+// the driver holds it and each slot's hit width. One of the exports the page
+// calls (host/web/page_calls.h, page/bridge.js).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* pg_test_state() {
   static std::string s;
   s = "{" + StateJsonFields({.liveMouse = true, .hitWidths = true}) + "}";
@@ -53,5 +54,5 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* pg_test_state() {
 }
 
 // For the browser tests: the checksum of the page shown, as the runner's
-// trace has it.
+// trace has it. Another of the exports the page calls.
 extern "C" EMSCRIPTEN_KEEPALIVE uint32_t pg_test_page_crc() { return platform::ScreenCrc32(); }

@@ -15,6 +15,7 @@
 #include "host/common/shown_picture.h"
 #include "host/web/key_map.h"
 #include "host/web/layout.h"
+#include "host/web/page_calls.h"
 #include "host/web/web_clock.h"
 #include "host/web/web_replays.h"
 #include "pc/clock.h"
@@ -26,70 +27,9 @@
 #include "pc/sound.h"
 #include "pc/video.h"
 
-// The page's side of the machine; PG is defined by page.js.
-EM_JS(double, pg_now_ms, (), { return performance.now(); });
-EM_JS(double, pg_local_seconds, (), {
-  const d = new Date();
-  return d.getHours() * 3600 + d.getMinutes() * 60 + d.getSeconds() + d.getMilliseconds() / 1000;
-});
-EM_JS(int, pg_seed_param, (uint32_t* seed), {
-  const s = new URLSearchParams(location.search).get('seed');
-  if (s === null || !/^[0-9]+$/.test(s)) return 0;
-  HEAPU32[seed >> 2] = Number(s) >>> 0;
-  return 1;
-});
-EM_JS(void, pg_stage_size, (double* out), {
-  const s = PG.stageSize();
-  HEAPF64[(out >> 3)] = s.width;
-  HEAPF64[(out >> 3) + 1] = s.height;
-  HEAPF64[(out >> 3) + 2] = s.ratio;
-});
-EM_JS(int, pg_next_event, (double* values, char* code, char* key, int textBytes), {
-  const e = PG.queue.shift();
-  if (!e) return 0;
-  HEAPF64[(values >> 3)] = e.a || 0;
-  HEAPF64[(values >> 3) + 1] = e.b || 0;
-  HEAPF64[(values >> 3) + 2] = e.c || 0;
-  HEAPF64[(values >> 3) + 3] = e.d || 0;
-  HEAPF64[(values >> 3) + 4] = e.e || 0;
-  stringToUTF8(e.code || "", code, textBytes);
-  stringToUTF8(e.key || "", key, textBytes);
-  return e.type;
-});
-EM_JS(void, pg_place_canvas, (double left, double top, double width, double height, int w, int h),
-      { PG.placeCanvas(left, top, width, height, w, h); });
-EM_JS(void, pg_draw, (const uint8_t* rgba), { PG.draw(rgba ? HEAPU8.subarray(rgba, rgba + 256000) : null); });
-EM_JS(void, pg_show_memory, (const uint8_t* screen, const uint8_t* registers),
-      { PG.showMemory(screen, registers, (at, count) => HEAPU8.slice(at, at + count)); });
-EM_JS(void, pg_page_shown, (), { PG.pageShown(); });
-EM_ASYNC_JS(void, pg_wait, (uint32_t ms), { await PG.wait(ms); });
-EM_JS(void, pg_end, (int code, const char* message), { PG.end(code, UTF8ToString(message)); });
-EM_JS(void, pg_replay_over, (const char* how), { PG.replayOver(UTF8ToString(how)); });
-EM_JS(void, pg_language_wishes, (char* out, int bytes), { stringToUTF8(PG.languageWishes(), out, bytes); });
-EM_JS(void, pg_language_shown, (const char* language, const char* languages),
-      { PG.languageShown(UTF8ToString(language), UTF8ToString(languages)); });
-EM_JS(void, pg_load_sounds, (const char* names), { PG.loadSounds(UTF8ToString(names).split(' ')); });
-EM_JS(void, pg_play_cue, (const char* name, int length, int voice), { PG.playCue(UTF8ToString(name, length), voice); });
-EM_JS(void, pg_rumble, (), { PG.rumble(); });
-EM_JS(void, pg_in_play, (int now), { PG.inPlay(now !== 0); });
-
 namespace platform::web {
 
 namespace {
-constexpr int TextBytes = 32;
-
-// Event kinds in the page's queue.
-enum EventKind {
-  PointerMove = 1,
-  ButtonState = 2,  // the left button's holders, the mouse's right button, the page's door
-  KeyPress = 3,
-  StageResized = 4,
-  DoorKeyDown = 5,  // a key press as KeyPress, and whether it repeats
-  DoorModeChosen = 6,  // 1: toggle
-  DoorKeyUp = 7,
-  PadChanged = 8,  // the pad in use: its buttons (PadButton bits) and its sticks
-};
-
 bool HaveSeed = false;
 uint32_t Seed = 0;
 
@@ -108,8 +48,9 @@ void PointerMoved() {
   MouseHostMotion(page.x, page.y);
 }
 
-void TypeKey(const char* code, const char* key, const double* values) {
-  if (uint16_t c = PressCode(code, key, values[2] != 0, values[0] != 0, values[1] != 0)) KeyBufferPush(c);
+void TypeKey(const page::Event& e) {
+  const page::KeyFields& k = e.fields.key;
+  if (uint16_t c = PressCode(e.code, e.key, k.shift != 0, k.ctrl != 0, k.alt != 0)) KeyBufferPush(c);
 }
 
 // The sticks move the crosshair from where the driver reports it, as a mouse
@@ -123,11 +64,10 @@ void AimPad(uint64_t now) {
 }
 
 void LayOut() {
-  double size[3];
-  pg_stage_size(size);
-  View = StageLayout(size[0], size[1], size[2]);
+  const page::StageSize stage = page::Stage();
+  View = StageLayout(stage.width, stage.height, stage.ratio);
   CssRect css = PictureInCss(View);
-  pg_place_canvas(css.left, css.top, css.width, css.height, View.canvas.w, View.canvas.h);
+  page::PlaceCanvas(css.left, css.top, css.width, css.height, View.canvas.w, View.canvas.h);
   // A canvas given a new size has lost its picture.
   ShownPictureLost();
   if (HavePointer) PointerMoved();
@@ -137,7 +77,7 @@ void LayOut() {
 // ended.
 [[noreturn]] void ReplayOver(const std::string& how) {
   realtime::Refresh();
-  pg_replay_over(how.c_str());
+  page::ReplayOver(how);
   emscripten_force_exit(0);
 }
 
@@ -146,52 +86,53 @@ void LayOut() {
 // keys only Escape counts, which ends the replay.
 bool TakeEvents() {
   bool input = false;
-  double values[5];
-  char code[TextBytes], key[TextBytes];
-  while (int kind = pg_next_event(values, code, key, TextBytes)) {
-    switch (kind) {
-      case PointerMove:
+  page::Event e;
+  while (page::NextEvent(e)) {
+    switch (e.kind) {
+      case page::PointerMove:
         if (Replaying()) break;
         HavePointer = true;
-        PointerX = values[0];
-        PointerY = values[1];
+        PointerX = e.fields.pointer.x;
+        PointerY = e.fields.pointer.y;
         PointerMoved();
         input = true;
         break;
-      case ButtonState:
+      case page::ButtonState:
         if (Replaying()) break;
-        realtime::Hands().Shoot(SourceMouse, values[0] != 0);
-        realtime::Hands().Door(SourceMouse, values[1] != 0);
-        realtime::Hands().Door(SourceTouch, values[2] != 0);
+        realtime::Hands().Shoot(SourceMouse, e.fields.buttons.shoot != 0);
+        realtime::Hands().Door(SourceMouse, e.fields.buttons.mouseDoor != 0);
+        realtime::Hands().Door(SourceTouch, e.fields.buttons.pageDoor != 0);
         input = true;
         break;
-      case KeyPress:
+      case page::KeyPress:
         if (Replaying()) {
-          if (std::string_view(code) == "Escape") ReplayOver(Around("end_escape"));
+          if (std::string_view(e.code) == "Escape") ReplayOver(Around("end_escape"));
           break;
         }
-        TypeKey(code, key, values);
+        TypeKey(e);
         input = true;
         break;
-      case DoorKeyDown:
+      case page::DoorKeyDown:
         if (Replaying()) break;
-        if (!realtime::Hands().DoorKeyDown(values[3] != 0)) TypeKey(code, key, values);
+        if (!realtime::Hands().DoorKeyDown(e.fields.key.repeat != 0)) TypeKey(e);
         input = true;
         break;
-      case DoorKeyUp:
+      case page::DoorKeyUp:
         realtime::Hands().DoorKeyUp();
         input = true;
         break;
-      case DoorModeChosen:
-        realtime::Hands().SetDoorMode(values[0] != 0 ? DoorMode::Toggle : DoorMode::Hold);
+      case page::DoorModeChosen:
+        realtime::Hands().SetDoorMode(e.fields.doorMode.toggle != 0 ? DoorMode::Toggle : DoorMode::Hold);
         break;
-      case PadChanged:
+      case page::PadChanged: {
         if (Replaying()) break;
-        Sticks = {values[1], values[2], values[3], values[4]};
-        realtime::Hands().PadButtons(static_cast<uint16_t>(values[0]));
+        const page::PadFields& pad = e.fields.pad;
+        Sticks = {pad.leftX, pad.leftY, pad.rightX, pad.rightY};
+        realtime::Hands().PadButtons(static_cast<uint16_t>(pad.buttons));
         input = true;
         break;
-      case StageResized:
+      }
+      case page::StageResized:
         LayOut();
         input = true;
         break;
@@ -207,26 +148,22 @@ bool Open(std::string& error) {
   // The recording to show is in hand before the clocks start: a replay's
   // time begins with the program.
   const bool refused = !TakeReplay(error);
-  HaveSeed = pg_seed_param(&Seed) != 0;
-  pg_show_memory(ScreenMemory(), DacRegisters());
+  HaveSeed = page::SeedParam(Seed);
+  page::ShowMemory(ScreenMemory(), DacRegisters());
   std::string sounds;
   for (int c = 0; c < CueCount; ++c) sounds += (c > 0 ? " " : "") + std::string(CueName(static_cast<Cue>(c)));
-  pg_load_sounds(sounds.c_str());
-  realtime::Start(CountsPerSecond, TicksOfDayAt(pg_local_seconds()));
+  page::LoadSounds(sounds);
+  realtime::Start(CountsPerSecond, TicksOfDayAt(page::LocalSeconds()));
   LayOut();
   if (refused) return false;
   RecordGame();
   return true;
 }
 
-std::string LanguageWishes() {
-  char wishes[1024];
-  pg_language_wishes(wishes, sizeof wishes);
-  return wishes;
-}
+std::string LanguageWishes() { return page::LanguageWishes(); }
 
 void LanguageShown(const std::string& language, const std::string& languages) {
-  pg_language_shown(language.c_str(), languages.c_str());
+  page::LanguageShown(language, languages);
 }
 
 }  // namespace platform::web
@@ -237,7 +174,7 @@ namespace platform::realtime {
 
 using namespace web;
 
-uint64_t HostCount() { return CountOfMs(pg_now_ms()); }
+uint64_t HostCount() { return CountOfMs(page::NowMs()); }
 
 bool HostTakeEvents(uint64_t now) {
   const bool input = TakeEvents();
@@ -247,23 +184,23 @@ bool HostTakeEvents(uint64_t now) {
 
 // The browser has the thread until then, or until the page's next event.
 bool HostSleep(uint64_t now, uint64_t until) {
-  pg_wait(MsUntil(now, until));
+  page::Wait(MsUntil(now, until));
   return false;
 }
 
 void HostShow(const uint8_t* page, const uint8_t* registers) {
   if (page == nullptr) {
-    pg_draw(nullptr);
+    page::Draw(nullptr);
     return;
   }
   uint32_t rgba[256];
   RegistersToRgba(registers, rgba);
   ScanPage(page, rgba, Pixels, PageWidth);
-  pg_draw(reinterpret_cast<const uint8_t*>(Pixels));
+  page::Draw(reinterpret_cast<const uint8_t*>(Pixels));
 }
 
 // For the page's count of pages, which the browser tests wait on.
-void HostPageShown() { pg_page_shown(); }
+void HostPageShown() { page::PageShown(); }
 
 }  // namespace platform::realtime
 
@@ -279,7 +216,7 @@ void MachineReplayEnded() {
 // A seed in the page's address (?seed=N) makes a run repeatable, for tests.
 uint32_t MachineRandomSeed() { return HaveSeed ? Seed : TimeOfDayTicks(); }
 
-// The page plays the cue through Web Audio (page.js) at once, in this turn
+// The page plays the cue through Web Audio (page/sound.js) at once, in this turn
 // of the page's script, on the voice given here. The cues also tell the
 // controls where the game is (and the page, for its pause and give-up
 // buttons), and a hit rumbles the pad.
@@ -288,14 +225,14 @@ void MachinePlayCue(Cue cue) {
   static bool shownInPlay = false;
   if (realtime::Hands().InPlay() != shownInPlay) {
     shownInPlay = realtime::Hands().InPlay();
-    pg_in_play(shownInPlay);
+    page::InPlay(shownInPlay);
   }
-  if (cue == Cue::HitSaboteur || cue == Cue::HitRaider || cue == Cue::HitInnocent || cue == Cue::HitStaff) pg_rumble();
+  if (cue == Cue::HitSaboteur || cue == Cue::HitRaider || cue == Cue::HitInnocent || cue == Cue::HitStaff) page::Rumble();
   static CueVoices voices;
   const int voice = VoiceFor(voices, cue, static_cast<int64_t>(realtime::Elapsed() * 1000 / realtime::Frequency()));
   if (voice == NoVoice) return;
   const std::string_view name = CueName(cue);
-  pg_play_cue(name.data(), static_cast<int>(name.size()), voice);
+  page::PlayCue(name, voice);
 }
 
 void MachineExit(int code, const std::string& message) {
@@ -308,7 +245,7 @@ void MachineExit(int code, const std::string& message) {
   }
   // A recording refused or damaged is told in the player's words.
   ReplayFault fault;
-  pg_end(code, (code != 0 && ReplayFailed(fault) ? ReplayFaultWords(fault) : message).c_str());
+  page::End(code, code != 0 && ReplayFailed(fault) ? ReplayFaultWords(fault) : message);
   emscripten_force_exit(code);
 }
 

@@ -8,24 +8,13 @@
 #include <iterator>
 #include <vector>
 
+#include "host/web/page_calls.h"
 #include "pc/record.h"
-
-// The recording the page was given to show, if any (its size, or NoReplay,
-// or ReplayRefused with the reason for its name); the recording of the game
-// played, handed over for the page's Save replay. PG is defined by page.js.
-EM_ASYNC_JS(int, pg_replay_wanted, (), { return await PG.replayWanted(); });
-EM_JS(void, pg_replay_take, (char* name, int nameBytes, uint8_t* bytes), {
-  const r = PG.replayTaken();
-  stringToUTF8(r.name, name, nameBytes);
-  if (r.bytes) HEAPU8.set(r.bytes, bytes);
-});
-EM_JS(void, pg_recording_started, (), { PG.recordingStarted(); });
-EM_JS(void, pg_recording, (const uint8_t* bytes, int size), { PG.recording(HEAPU8.slice(bytes, bytes + size)); });
 
 namespace platform::web {
 
 namespace {
-// pg_replay_wanted's answers other than a size.
+// page::ReplayWanted's answers other than a size.
 constexpr int NoReplay = -1, ReplayRefused = -2;
 constexpr int ReplayNameBytes = 1024;
 // The game played in the page is recorded here, in the page's memory.
@@ -33,11 +22,11 @@ constexpr const char* RecordingPath = "/plantguard.pgr";
 }  // namespace
 
 bool TakeReplay(std::string& error) {
-  const int wanted = pg_replay_wanted();
+  const int wanted = page::ReplayWanted();
   if (wanted == NoReplay) return true;
   std::vector<uint8_t> bytes(static_cast<size_t>(std::max(wanted, 0)));
   char name[ReplayNameBytes];
-  pg_replay_take(name, ReplayNameBytes, bytes.data());
+  page::ReplayTake(name, ReplayNameBytes, bytes.data());
   if (wanted != ReplayRefused) return ReplayStartBytes(name, std::move(bytes), error);
   error = name;
   return false;
@@ -46,14 +35,14 @@ bool TakeReplay(std::string& error) {
 void RecordGame() {
   if (Replaying()) return;
   std::string why;
-  if (RecordStart(RecordingPath, why)) pg_recording_started();
+  if (RecordStart(RecordingPath, why)) page::RecordingStarted();
   else std::fprintf(stderr, "plantguard: no replay of this game can be saved: %s\n", why.c_str());
 }
 
 void OfferFinishedRecording() {
   std::ifstream file(RecordingPath, std::ios::binary);
   const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (!bytes.empty()) pg_recording(bytes.data(), static_cast<int>(bytes.size()));
+  if (!bytes.empty()) page::Recording(bytes.data(), static_cast<int>(bytes.size()));
 }
 
 }  // namespace platform::web
@@ -63,6 +52,6 @@ void OfferFinishedRecording() {
 extern "C" EMSCRIPTEN_KEEPALIVE void pg_save_replay() {
   std::vector<uint8_t> bytes;
   std::string error;
-  if (platform::RecordSoFar(bytes, error)) pg_recording(bytes.data(), static_cast<int>(bytes.size()));
+  if (platform::RecordSoFar(bytes, error)) platform::web::page::Recording(bytes.data(), static_cast<int>(bytes.size()));
   else std::fprintf(stderr, "plantguard: no replay to save: %s\n", error.c_str());
 }
