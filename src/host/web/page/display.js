@@ -23,10 +23,7 @@ const page = document.createElement('canvas');
 page.width = 320;
 page.height = 200;
 const pageContext = page.getContext('2d');
-// The machine's pixels as an image, over the program's memory itself, so
-// that no copy is made on the way to the canvas. Made again only if the
-// memory is another (it cannot grow in this build) or the pixels move.
-let image = null;
+const image = pageContext.createImageData(320, 200);
 
 let ended = false;
 let pages = 0;
@@ -54,8 +51,7 @@ export function draw(heap, at) {
     context.fillRect(0, 0, canvas.width, canvas.height);
     return;
   }
-  if (image === null || image.data.buffer !== heap.buffer || image.data.byteOffset !== at)
-    image = new ImageData(new Uint8ClampedArray(heap.buffer, at, PIXELS), 320, 200);
+  image.data.set(heap.subarray(at, at + PIXELS));
   pageContext.putImageData(image, 0, 0);
   context.imageSmoothingEnabled = false;
   context.drawImage(page, 0, 0, canvas.width, canvas.height);
