@@ -1,11 +1,11 @@
 // What the web machine and the page's script call of each other, all in one
 // place. The machine asks the page through the calls below, each one EM_JS
 // function of page_calls.cpp that calls one name of the global PG; the
-// page's side, with every name of PG and the program's two exports it
+// page's side, with every name of PG and the program's three exports it
 // calls, is src/host/web/page/bridge.js. The exports (EMSCRIPTEN_KEEPALIVE):
 // pg_save_replay (web_replays.cpp), the recording so far for the page's Save
-// replay, and pg_test_state (app/web_main.cpp), the game's state for the
-// browser tests. Called only by the web machine (web_machine.cpp,
+// replay, and pg_test_state and pg_test_page_crc (app/web_main.cpp), the
+// game's state and the checksum of the page shown for the browser tests. Called only by the web machine (web_machine.cpp,
 // web_replays.cpp), never by game code.
 #pragma once
 #include <cstdint>

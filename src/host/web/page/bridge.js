@@ -12,12 +12,16 @@ import { keepChecksum, showMemory, test } from './test_hooks.js';
 
 // The program's exports (EMSCRIPTEN_KEEPALIVE): the recording so far, handed
 // back through PG.recording (pg_save_replay, web_replays.cpp); the game's
-// state as JSON, for the tests (pg_test_state, web_main.cpp).
+// state as JSON and the checksum of the page shown, as the runner's trace
+// has it, for the tests (pg_test_state, pg_test_page_crc, web_main.cpp).
 export function saveReplayNow() {
   Module._pg_save_replay();
 }
 export function gameState() {
   return JSON.parse(Module.UTF8ToString(Module._pg_test_state()));
+}
+export function pageChecksum() {
+  return Module._pg_test_page_crc() >>> 0;
 }
 
 export const PG = {

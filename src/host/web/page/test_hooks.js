@@ -2,7 +2,7 @@
 // PG.test.*. A test that asks for them before the page's script runs
 // (self.pgKeepChecksums) gets a checksum of each page shown, as the
 // runner's trace has them.
-import { gameState } from './bridge.js';
+import { gameState, pageChecksum } from './bridge.js';
 import { firstPageAt, hasEnded, noteText, offlinePlay, pagesShown } from './display.js';
 import { controlsChosen } from './input.js';
 import { base64, lastSaved, replayName } from './replays.js';
@@ -18,22 +18,7 @@ export function showMemory(screen, registers, read) {
 }
 
 export function keepChecksum() {
-  if (!checksums) return;
-  const crc = crc32(crc32(0, memory.read(memory.screen, 64000)), memory.read(memory.registers, 768));
-  checksums.push(crc.toString(16).padStart(8, '0'));
-}
-
-// CRC-32 (reflected, EDB88320h), as zip, PNG and the runner's trace.
-const table = new Int32Array(256);
-for (let n = 0; n < 256; ++n) {
-  let c = n;
-  for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
-  table[n] = c;
-}
-function crc32(crc, bytes) {
-  crc = ~crc;
-  for (let i = 0; i < bytes.length; ++i) crc = table[(crc ^ bytes[i]) & 255] ^ (crc >>> 8);
-  return ~crc >>> 0;
+  if (checksums) checksums.push(pageChecksum().toString(16).padStart(8, '0'));
 }
 
 // Each reads its module when called: the modules may load in any order.
