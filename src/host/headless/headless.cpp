@@ -5,16 +5,12 @@
 #include <vector>
 
 #include "pc/clock.h"
-#include "pc/dac.h"
 #include "pc/file.h"
-#include "pc/heap.h"
 #include "pc/host_clock.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/mouse.h"
-#include "pc/poll.h"
 #include "pc/power.h"
-#include "pc/random.h"
 #include "pc/record.h"
 #include "pc/video.h"
 
